@@ -1,0 +1,335 @@
+#include "runner/runner.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "tween/sequence.h"
+
+namespace runner {
+
+bool tokenize(const std::string& text, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            std::string word;
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                char d = text[i++];
+                if (d == '\\' && i < text.size()) {
+                    char e = text[i++];
+                    word += e == 'n' ? '\n' : e;
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += d;
+                }
+            }
+            if (!closed) {
+                error = "unterminated \"text\"";
+                return false;
+            }
+            out.push_back(word);
+            quoted.push_back(true);
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
+        out.push_back(text.substr(i, j - i));
+        quoted.push_back(false);
+        i = j;
+    }
+    return true;
+}
+
+Runner::Runner(Options options) : options_(std::move(options)) { addBuiltins(); }
+
+Runner::~Runner() {
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+const std::string& Runner::arg(const Line& l, std::size_t i) {
+    if (i >= l.args.size()) throw Malformed{"missing argument " + std::to_string(i) + " to '" + l.args[0] + "'"};
+    return l.args[i];
+}
+
+void Runner::expectArgs(const Line& l, std::size_t n) {
+    if (l.args.size() != n + 1)
+        throw Malformed{"'" + l.args[0] + "' takes " + std::to_string(n) + " argument(s), got " +
+                        std::to_string(l.args.size() - 1)};
+}
+
+double Runner::number(const Line& l, std::size_t i) {
+    const std::string& s = arg(l, i);
+    try {
+        std::size_t used = 0;
+        double v = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
+        return v;
+    } catch (...) {
+        throw Malformed{"'" + s + "' is not a number"};
+    }
+}
+
+std::filesystem::path Runner::prefsFile() const {
+    auto dir = options_.dataDir.empty() ? tempDir_ : options_.dataDir;
+    return dir / "prefs.json";
+}
+
+void Runner::resetStore() {
+    if (options_.dataDir.empty()) {
+        if (tempDir_.empty()) {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "tailwag-run-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary data folder"};
+            tempDir_ = tmpl;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove(prefsFile(), ec);
+    engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
+    presets_.clear();
+}
+
+void Runner::launch() {
+    auto& rt = engine::Runtime::get();
+    rt.reset();
+    tween::Player::clear();
+    engine::Audio::clearPlayed();
+    engine::App::clearQuit();
+    engine::Random::seed(options_.seed);
+    real_ = std::make_shared<engine::ManualClock>();
+    rt.setRealClock(real_);
+    engine::App::setPersistentDataPath(prefsFile().parent_path());
+    // Each launch reads the store from its file, as a new run of the game does.
+    auto store = std::make_unique<engine::FilePrefStore>(prefsFile());
+    for (auto& [key, value] : presets_) {
+        auto v = nlohmann::json::parse(value);
+        if (v.is_string())
+            store->setString(key, v.get<std::string>());
+        else
+            store->setInt(key, v.get<int>());
+    }
+    presets_.clear();
+    engine::Preferences::setStore(std::move(store));
+    soundMark_ = 0;
+    tween::Player::install();
+    std::string entry = boot_ ? boot_(*this) : std::string{};
+    if (entry.empty() || !rt.loadSceneNow(entry)) throw Failure{"the game could not start (entry scene \"" + entry + "\")"};
+    launched_ = true;
+}
+
+void Runner::runFrames(long n) {
+    auto& rt = engine::Runtime::get();
+    for (long i = 0; i < n && !engine::App::quitRequested(); ++i) {
+        rt.frame(kFrame);
+        real_->advance(kFrame);
+    }
+}
+
+void Runner::waitSeconds(double s) { runFrames(std::lround(s / kFrame)); }
+
+namespace {
+std::string show(const std::string& s) { return "\"" + s + "\""; }
+
+void needLaunch(const Runner& r, const Line& l) {
+    if (!r.launched()) throw Malformed{"'" + l.args[0] + "' needs 'launch' first"};
+}
+}  // namespace
+
+void Runner::addBuiltins() {
+    addCommand("fresh", [](Runner& r, const Line& l) {
+        expectArgs(l, 0);
+        r.resetStore();
+        r.launched_ = false;
+    });
+    addCommand("pref", [](Runner& r, const Line& l) {
+        expectArgs(l, 2);
+        if (l.quoted[2]) {
+            r.presets_.emplace_back(l.args[1], nlohmann::json(l.args[2]).dump());
+        } else {
+            double v = number(l, 2);
+            if (v != std::floor(v)) throw Malformed{"a stored number must be an integer"};
+            r.presets_.emplace_back(l.args[1], std::to_string(static_cast<long long>(v)));
+        }
+    });
+    addCommand("setting", [](Runner&, const Line& l) {
+        expectArgs(l, 2);
+        engine::Settings::set(l.args[1], l.args[2]);
+    });
+    addCommand("launch", [](Runner& r, const Line& l) {
+        expectArgs(l, 0);
+        r.launch();
+    });
+    addCommand("wait", [](Runner& r, const Line& l) {
+        expectArgs(l, 1);
+        needLaunch(r, l);
+        double s = number(l, 1);
+        if (s < 0) throw Malformed{"cannot wait a negative time"};
+        r.waitSeconds(s);
+    });
+    addCommand("frames", [](Runner& r, const Line& l) {
+        expectArgs(l, 1);
+        needLaunch(r, l);
+        double n = number(l, 1);
+        if (n < 0 || n != std::floor(n)) throw Malformed{"frames takes a whole number"};
+        r.runFrames(static_cast<long>(n));
+    });
+    addCommand("expect", [this](Runner& r, const Line& l) {
+        const std::string& what = arg(l, 1);
+        auto it = commands_.find("expect " + what);
+        if (it == commands_.end()) throw Malformed{"unknown expectation '" + what + "'"};
+        it->second(r, l);
+    });
+    addCommand("expect scene", [](Runner& r, const Line& l) {
+        expectArgs(l, 2);
+        needLaunch(r, l);
+        const auto& got = engine::Scenes::activeName();
+        if (got != l.args[2]) throw Failure{"expected scene " + show(l.args[2]) + ", got " + show(got)};
+    });
+    addCommand("expect pref", [](Runner&, const Line& l) {
+        expectArgs(l, 3);
+        const auto& key = l.args[2];
+        auto& store = engine::Preferences::store();
+        if (!store.hasKey(key)) throw Failure{"expected pref " + key + " = " + l.args[3] + ", got no such key"};
+        auto it = store.entries().find(key);
+        if (l.quoted[3]) {
+            auto* s = std::get_if<std::string>(&it->second);
+            std::string got = s ? show(*s) : std::to_string(std::get<int>(it->second));
+            if (!s || *s != l.args[3]) throw Failure{"expected pref " + key + " = " + show(l.args[3]) + ", got " + got};
+        } else {
+            double want = number(l, 3);
+            auto* i = std::get_if<int>(&it->second);
+            std::string got = i ? std::to_string(*i) : show(std::get<std::string>(it->second));
+            if (!i || *i != want) throw Failure{"expected pref " + key + " = " + l.args[3] + ", got " + got};
+        }
+    });
+    addCommand("expect nopref", [](Runner&, const Line& l) {
+        expectArgs(l, 2);
+        if (engine::Preferences::hasKey(l.args[2])) throw Failure{"expected no pref " + l.args[2] + ", got one"};
+    });
+    addCommand("expect map", [](Runner&, const Line& l) {
+        expectArgs(l, 4);
+        const auto& key = l.args[2];
+        auto text = engine::Preferences::getString(key);
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object())
+            throw Failure{"expected a JSON map under " + key + ", got " + show(text)};
+        auto it = j.find(l.args[3]);
+        if (it == j.end()) throw Failure{"expected " + key + "[" + l.args[3] + "] = " + l.args[4] + ", got no entry"};
+        std::string got = it->dump();
+        std::string want = l.quoted[4] ? nlohmann::json(l.args[4]).dump() : l.args[4];
+        if (got != want) throw Failure{"expected " + key + "[" + l.args[3] + "] = " + want + ", got " + got};
+    });
+    addCommand("expect sound", [](Runner& r, const Line& l) {
+        expectArgs(l, 2);
+        const auto& played = engine::Audio::played();
+        std::string all;
+        for (std::size_t i = r.soundMark_; i < played.size(); ++i) {
+            all += (all.empty() ? "" : ", ") + played[i];
+            if (played[i] == l.args[2]) {
+                r.soundMark_ = played.size();
+                return;
+            }
+        }
+        r.soundMark_ = played.size();
+        throw Failure{"expected sound " + show(l.args[2]) + ", got " + (all.empty() ? "no sound" : all)};
+    });
+    addCommand("expect nosound", [](Runner& r, const Line& l) {
+        expectArgs(l, 1);
+        const auto& played = engine::Audio::played();
+        std::string all;
+        for (std::size_t i = r.soundMark_; i < played.size(); ++i) all += (all.empty() ? "" : ", ") + played[i];
+        r.soundMark_ = played.size();
+        if (!all.empty()) throw Failure{"expected no sound, got " + all};
+    });
+    addCommand("expect log", [](Runner&, const Line& l) {
+        expectArgs(l, 2);
+        for (auto& line : engine::Log::history())
+            if (line.find(l.args[2]) != std::string::npos) return;
+        throw Failure{"expected a log line containing " + show(l.args[2]) + ", got none"};
+    });
+    addCommand("expect nolog", [](Runner&, const Line& l) {
+        expectArgs(l, 2);
+        for (auto& line : engine::Log::history())
+            if (line.find(l.args[2]) != std::string::npos) throw Failure{"expected no log line containing " + show(l.args[2]) + ", got " + show(line)};
+    });
+    addCommand("expect quit", [](Runner&, const Line& l) {
+        expectArgs(l, 1);
+        if (!engine::App::quitRequested()) throw Failure{"expected the game to quit, got it still running"};
+    });
+}
+
+void Runner::execute(const Line& l) {
+    auto it = commands_.find(l.args[0]);
+    if (it == commands_.end() || l.args[0].find(' ') != std::string::npos)
+        throw Malformed{"unknown command '" + l.args[0] + "'"};
+    it->second(*this, l);
+}
+
+int Runner::runText(const std::string& text, const std::string& fileName) {
+    engine::Log::setEcho(options_.echoLog);
+    engine::Log::clearHistory();
+    resetStore();
+    launched_ = false;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        Line line{fileName, number, {}, {}};
+        std::string err;
+        if (!tokenize(raw, line.args, line.quoted, err)) {
+            std::cerr << fileName << ":" << number << ": error: " << err << "\n";
+            return 2;
+        }
+        if (line.args.empty()) continue;
+        try {
+            execute(line);
+        } catch (const Failure& f) {
+            std::cerr << fileName << ":" << number << ": " << f.message << "\n";
+            return 1;
+        } catch (const Malformed& m) {
+            std::cerr << fileName << ":" << number << ": error: " << m.message << "\n";
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << fileName << ":" << number << ": error: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::cout << fileName << ": passed\n";
+    return 0;
+}
+
+int Runner::runFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << file.string() << ": cannot read the scenario\n";
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runText(ss.str(), file.string());
+}
+
+}  // namespace runner

@@ -1,0 +1,376 @@
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using engine::FilePrefStore;
+using engine::Log;
+using engine::LogLevel;
+using engine::MemoryPrefStore;
+using engine::Preferences;
+using engine::PrefStore;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class CountingStore : public PrefStore {
+public:
+    int changes = 0;
+
+protected:
+    void changed() override { ++changes; }
+};
+
+TEST(PrefStoreTest, MissingKeysAndWrongTypesReadTheDefault) {
+    MemoryPrefStore s;
+    s.setInt("TiLiNum", 7);
+    s.setString("userID", "abc");
+
+    EXPECT_EQ(s.getInt("nothing"), 0);
+    EXPECT_EQ(s.getInt("nothing", 5), 5);
+    EXPECT_EQ(s.getString("nothing"), "");
+    EXPECT_EQ(s.getString("LifeTime", "0"), "0");
+    EXPECT_FALSE(s.hasKey("nothing"));
+
+    EXPECT_EQ(s.getInt("TiLiNum"), 7);
+    EXPECT_EQ(s.getString("userID"), "abc");
+    EXPECT_EQ(s.getInt("userID", 9), 9);         // a text read as an int
+    EXPECT_EQ(s.getString("TiLiNum", "x"), "x");  // an int read as a text
+    EXPECT_TRUE(s.hasKey("userID"));
+
+    s.setString("TiLiNum", "now a text");
+    EXPECT_EQ(s.getInt("TiLiNum"), 0);
+    EXPECT_EQ(s.getString("TiLiNum"), "now a text");
+    s.deleteKey("TiLiNum");
+    EXPECT_FALSE(s.hasKey("TiLiNum"));
+    EXPECT_EQ(s.entries().size(), 1u);
+}
+
+TEST(PrefStoreTest, EveryChangeIsReported) {
+    CountingStore s;
+    s.setInt("a", 1);
+    s.setString("b", "x");
+    s.setInt("a", 2);
+    s.deleteKey("b");
+    EXPECT_EQ(s.changes, 4);
+    (void)s.getInt("a");
+    (void)s.getString("b");
+    (void)s.hasKey("a");
+    EXPECT_EQ(s.changes, 4);
+}
+
+TEST(PreferencesTest, MemoryStoreUntilOneIsSet) {
+    Preferences::setStore(nullptr);
+    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(&Preferences::store()), nullptr);
+    Preferences::setInt("IsRated", 1);
+    EXPECT_EQ(Preferences::getInt("IsRated"), 1);
+
+    auto own = std::make_unique<CountingStore>();
+    CountingStore* raw = own.get();
+    Preferences::setStore(std::move(own));
+    EXPECT_EQ(&Preferences::store(), raw);
+    EXPECT_FALSE(Preferences::hasKey("IsRated"));
+    Preferences::setString("Zarvo1Language", "Japan");
+    EXPECT_EQ(Preferences::getString("Zarvo1Language"), "Japan");
+    EXPECT_EQ(raw->changes, 1);
+
+    Preferences::setStore(nullptr);
+    EXPECT_FALSE(Preferences::hasKey("Zarvo1Language"));
+}
+
+class PrefFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tailwag-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        sink_ = Log::addSink([this](LogLevel level, std::string_view line) { logged_.emplace_back(level, line); });
+    }
+    void TearDown() override {
+        Log::removeSink(sink_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::vector<std::string> lines(LogLevel level) const {
+        std::vector<std::string> out;
+        for (const auto& [l, line] : logged_)
+            if (l == level) out.push_back(line);
+        return out;
+    }
+    bool anyLineHas(std::string_view part) const {
+        for (const auto& entry : logged_)
+            if (entry.second.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path dir_;
+    int sink_ = 0;
+    std::vector<std::pair<LogLevel, std::string>> logged_;
+};
+
+TEST_F(PrefFileTest, WritesAndReadsBackInAFreshStore) {
+    const fs::path file = dir_ / "nested" / "data" / "prefs.json";
+    const std::string jsonText = R"({"1":2,"3":[4,"五"],"k":"v\"q"})";
+    {
+        FilePrefStore s(file);
+        EXPECT_TRUE(s.entries().empty());
+        EXPECT_TRUE(lines(LogLevel::Warning).empty());
+        EXPECT_TRUE(lines(LogLevel::Error).empty());
+        EXPECT_EQ(lines(LogLevel::Info).size(), 1u);
+
+        s.setInt("TiLiNum", 5);
+        s.setInt("negative", -42);
+        s.setInt("min", INT_MIN);
+        s.setInt("max", INT_MAX);
+        s.setInt("zero", 0);
+        s.setString("Zarvo1Language", "TraditionalChinese");
+        s.setString("chinese", "你好，世界");
+        s.setString("japanese", "ゲームを始める");
+        s.setString("korean", "한국어");
+        s.setString("emoji", "🐶");
+        s.setString("LevelsState", jsonText);
+        s.setString("escapes", "quote \" backslash \\ newline \n tab \t");
+        s.setString("empty", "");
+        s.setString("用户", "键也可以是中文");
+        s.setString("gone", "soon");
+        s.deleteKey("gone");
+        EXPECT_TRUE(s.lastWriteOk());
+    }
+    FilePrefStore again(file);
+    EXPECT_TRUE(again.setAside().empty());
+    EXPECT_EQ(again.entries().size(), 14u);
+    EXPECT_EQ(again.getInt("TiLiNum"), 5);
+    EXPECT_EQ(again.getInt("negative"), -42);
+    EXPECT_EQ(again.getInt("min"), INT_MIN);
+    EXPECT_EQ(again.getInt("max"), INT_MAX);
+    EXPECT_TRUE(again.hasKey("zero"));
+    EXPECT_EQ(again.getString("chinese"), "你好，世界");
+    EXPECT_EQ(again.getString("japanese"), "ゲームを始める");
+    EXPECT_EQ(again.getString("korean"), "한국어");
+    EXPECT_EQ(again.getString("emoji"), "🐶");
+    EXPECT_EQ(again.getString("LevelsState"), jsonText);
+    EXPECT_EQ(again.getString("escapes"), "quote \" backslash \\ newline \n tab \t");
+    EXPECT_TRUE(again.hasKey("empty"));
+    EXPECT_EQ(again.getString("用户"), "键也可以是中文");
+    EXPECT_FALSE(again.hasKey("gone"));
+
+    // The file itself: one object, ints as integers, texts as UTF-8 strings.
+    const std::string raw = readBytes(file);
+    EXPECT_NE(raw.find("你好，世界"), std::string::npos);
+    const auto doc = nlohmann::json::parse(raw);
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_TRUE(doc.at("min").is_number_integer());
+    EXPECT_TRUE(doc.at("LevelsState").is_string());
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"truncated", R"({"TiLiNum": 5, "userID": "secret-7781", "LevelsState": "{\"1\":)"},
+        {"zero-filled", std::string(4096, '\0')},
+        {"not JSON", "TiLiNum=5\nuserID=secret-7781\n"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\xff\xfe", 10)},
+        {"array", R"(["secret-7781", 1, 2])"},
+        {"bare text", R"("secret-7781")"},
+        {"bare number", "12"},
+        {"float value", R"({"TiLiNum": 1.5})"},
+        {"bool value", R"({"IsRated": true})"},
+        {"null value", R"({"IsRated": null})"},
+        {"nested object", R"({"LevelsState": {"1": 1}})"},
+        {"int too large", R"({"TiLiNum": 4294967296})"},
+        {"int too small", R"({"TiLiNum": -2147483649})"},
+        {"invalid UTF-8", "{\"userID\": \"\xff\xfe\"}"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged_.clear();
+        const fs::path folder = dir_ / std::to_string(index++);
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.json";
+        writeBytes(file, c.bytes);
+
+        FilePrefStore s(file);
+        EXPECT_TRUE(s.entries().empty());
+        fs::path aside = file;
+        aside += ".damaged-1";
+        EXPECT_EQ(s.setAside(), aside);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(readBytes(aside), c.bytes);
+        const auto warnings = lines(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(aside.string()), std::string::npos) << warnings[0];
+        EXPECT_FALSE(anyLineHas("secret-7781"));
+
+        // The store is usable as on a first run.
+        s.setInt("TiLiNum", 3);
+        EXPECT_TRUE(s.lastWriteOk());
+        EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 3);
+    }
+}
+
+TEST_F(PrefFileTest, SetAsideTakesTheFirstFreeName) {
+    const fs::path file = dir_ / "prefs.json";
+    fs::path first = file;
+    first += ".damaged-1";
+    fs::path second = file;
+    second += ".damaged-2";
+    writeBytes(first, "older");
+    writeBytes(file, "{broken");
+
+    FilePrefStore s(file);
+    EXPECT_EQ(s.setAside(), second);
+    EXPECT_EQ(readBytes(first), "older");
+    EXPECT_EQ(readBytes(second), "{broken");
+}
+
+TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
+    struct Case {
+        const char* name;
+        fs::path file;
+        // Makes writing fail after the store loaded; works as root too.
+        void (*block)(const fs::path& file);
+    };
+    const std::vector<Case> cases = {
+        {"target is a non-empty folder", dir_ / "a" / "prefs.json",
+         [](const fs::path& file) {
+             fs::create_directories(file / "inside");
+         }},
+        {"folder on the way is a file", dir_ / "b" / "blocker" / "prefs.json",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path().parent_path());
+             writeBytes(file.parent_path(), "not a folder");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePrefStore s(c.file);
+        c.block(c.file);
+        logged_.clear();
+        s.setString("userID", "secret-7781");
+        EXPECT_FALSE(s.lastWriteOk());
+        const auto errors = lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.file.string()), std::string::npos) << errors[0];
+        EXPECT_FALSE(anyLineHas("secret-7781"));
+        // The change still holds in memory, and no temp file is left behind.
+        EXPECT_EQ(s.getString("userID"), "secret-7781");
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+        // Once the way is clear again, the next change writes everything.
+        fs::remove_all(c.file.parent_path());
+        s.setInt("TiLiNum", 2);
+        EXPECT_TRUE(s.lastWriteOk());
+        FilePrefStore again(c.file);
+        EXPECT_EQ(again.getString("userID"), "secret-7781");
+        EXPECT_EQ(again.getInt("TiLiNum"), 2);
+    }
+}
+
+std::string longText(int counter) {
+    const std::string unit = std::to_string(counter) + "|尾巴|";
+    std::string out;
+    while (out.size() < 20000) out += unit;
+    return out;
+}
+
+[[noreturn]] void writeForever(const fs::path& file, int progressFd) {
+    Log::setEcho(false);
+    FilePrefStore s(file);
+    int counter = s.getInt("counter");
+    // A kill between the two writes of the previous child leaves the text one
+    // step behind; bring it level before counting on.
+    s.setString("long", longText(counter));
+    for (;;) {
+        ++counter;
+        s.setInt("counter", counter);
+        s.setString("long", longText(counter));
+        char done = 1;
+        if (::write(progressFd, &done, 1) != 1) ::_exit(2);
+    }
+}
+
+TEST_F(PrefFileTest, KilledWriterLeavesTheOldOrTheNewContent) {
+    const fs::path file = dir_ / "prefs.json";
+    {
+        FilePrefStore seed(file);
+        seed.setString("long", longText(0));
+        seed.setInt("counter", 0);
+    }
+    std::mt19937 rng(20240611u);
+    std::uniform_int_distribution<int> iterations(0, 2);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    int last = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            writeForever(file, fds[1]);
+        }
+        ::close(fds[1]);
+        // Let the child finish a few writes, then kill it at a random moment.
+        const int wanted = iterations(rng);
+        char byte = 0;
+        for (int got = 0; got < wanted && ::read(fds[0], &byte, 1) == 1;) ++got;
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(fds[0]);
+
+        logged_.clear();
+        FilePrefStore s(file);
+        EXPECT_TRUE(s.setAside().empty());
+        EXPECT_TRUE(lines(LogLevel::Warning).empty());
+        EXPECT_TRUE(lines(LogLevel::Error).empty());
+        ASSERT_TRUE(s.hasKey("counter"));
+        const int counter = s.getInt("counter");
+        EXPECT_GE(counter, last);
+        // The counter is written first, the text second.
+        const std::string text = s.getString("long");
+        EXPECT_TRUE(text == longText(counter) || text == longText(counter - 1)) << "counter " << counter;
+        last = counter;
+    }
+    EXPECT_GT(last, 0);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+}
+
+}  // namespace

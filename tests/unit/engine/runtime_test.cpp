@@ -1,0 +1,206 @@
+// Frame loop, clocks, timed waits and scene loads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "tween/sequence.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+std::vector<std::string> trace;
+
+struct Probe : engine::Component {
+    std::string id;
+    void applyFields(const engine::FieldReader& f) override { id = f.text("id"); }
+    void onCreate() override { trace.push_back("create " + id); }
+    void onStart() override { trace.push_back("start " + id); }
+    void onDestroy() override { trace.push_back("destroy " + id); }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        rt().reset();
+        tween::Player::clear();
+        tween::Player::install();
+        clock = std::make_shared<engine::ManualClock>();
+        rt().setRealClock(clock);
+        rt().registerComponent<Probe>("Probe");
+        trace.clear();
+    }
+    static engine::Runtime& rt() { return engine::Runtime::get(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            rt().frame(kDt);
+            clock->advance(kDt);
+        }
+    }
+    void addScene(const std::string& name, const std::vector<std::string>& ids) {
+        nlohmann::json objs = nlohmann::json::array();
+        for (auto& id : ids)
+            objs.push_back({{"name", id}, {"components", {{{"type", "Probe"}, {"fields", {{"id", id}}}}}}});
+        ASSERT_TRUE(rt().addSceneDescription({{"name", name}, {"objects", objs}}, "test"));
+    }
+    std::shared_ptr<engine::ManualClock> clock;
+};
+
+TEST_F(RuntimeTest, EveryCreationStepRunsBeforeAnyStartStep) {
+    addScene("A", {"a1", "a2"});
+    ASSERT_TRUE(rt().loadSceneNow("A"));
+    EXPECT_EQ(rt().activeSceneName(), "A");
+    frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"create a1", "create a2", "start a1", "start a2"}));
+}
+
+TEST_F(RuntimeTest, LoadIsDeferredPastTheCallerAndPersistentObjectsSurvive) {
+    addScene("A", {"a1", "keep"});
+    addScene("B", {"b1"});
+    rt().loadSceneNow("A");
+    frames(1);
+    engine::findFirst<Probe>();  // a1
+    for (auto& r : rt().roots())
+        if (r->name() == "keep") r->markPersistent();
+    trace.clear();
+    engine::Scenes::load("B");
+    EXPECT_EQ(rt().activeSceneName(), "A") << "the load must wait for the end of the frame";
+    EXPECT_TRUE(trace.empty());
+    frames(1);
+    EXPECT_EQ(rt().activeSceneName(), "B");
+    EXPECT_EQ(trace, (std::vector<std::string>{"destroy a1", "create b1"}));
+    frames(1);
+    EXPECT_EQ(trace.back(), "start b1");
+    std::vector<std::string> names;
+    for (auto& r : rt().roots()) names.push_back(r->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep", "b1"}));
+}
+
+TEST_F(RuntimeTest, UnknownSceneIsLoggedAndIgnored) {
+    addScene("A", {"a1"});
+    rt().loadSceneNow("A");
+    engine::Scenes::load("");
+    engine::Scenes::load("Nowhere");
+    frames(2);
+    EXPECT_EQ(rt().activeSceneName(), "A");
+    EXPECT_EQ(trace.front(), "create a1");
+}
+
+TEST_F(RuntimeTest, WaitsOfComponentsDieWithTheirSceneAndDeactivation) {
+    addScene("A", {"a1", "a2"});
+    addScene("B", {});
+    rt().loadSceneNow("A");
+    frames(1);
+    auto& objs = rt().roots();
+    auto* p1 = objs[0]->get<Probe>();
+    auto* p2 = objs[1]->get<Probe>();
+    int ran = 0;
+    p1->after(0.5, [&] { ++ran; });
+    p2->after(0.5, [&] { ++ran; });
+    objs[1]->setActive(false);
+    objs[1]->setActive(true);  // reactivating does not bring the wait back
+    frames(40);
+    EXPECT_EQ(ran, 1);
+    p1->after(0.5, [&] { ++ran; });
+    engine::Scenes::load("B");
+    frames(60);
+    EXPECT_EQ(ran, 1) << "a wait of an unloaded scene must never run";
+}
+
+TEST_F(RuntimeTest, ClockTable) {
+    addScene("A", {"a1"});
+    addScene("B", {});
+    rt().loadSceneNow("A");
+    frames(1);
+    auto* p = rt().roots()[0]->get<Probe>();
+    std::vector<std::string> order;
+
+    // A delay of 0 never runs inside the call.
+    p->after(0, [&] { order.push_back("zero"); });
+    EXPECT_TRUE(order.empty());
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"zero"}));
+
+    // Same frame: due time first, then start order.
+    order.clear();
+    p->after(1.05, [&] { order.push_back("1.05"); });
+    p->after(1.0, [&] { order.push_back("1.0 first"); });
+    p->after(1.0, [&] { order.push_back("1.0 second"); });
+    frames(70);
+    EXPECT_EQ(order, (std::vector<std::string>{"1.0 first", "1.0 second", "1.05"}));
+
+    // Tweens survive a scene load; a real-time delay fires once after a long gap.
+    order.clear();
+    tween::sequence().interval(0.5).callback([&] { order.push_back("tween"); });
+    engine::Async::delay(std::chrono::milliseconds(1000), [&] { order.push_back("real"); });
+    engine::CancelToken token;
+    engine::Async::delay(std::chrono::milliseconds(10), [&] { order.push_back("cancelled"); }, token);
+    token.cancel();
+    engine::Scenes::load("B");
+    frames(1);
+    clock->advance(100.0);  // a long hitch in real time
+    frames(40);
+    EXPECT_EQ(order, (std::vector<std::string>{"real", "tween"}));
+}
+
+TEST_F(RuntimeTest, TweenSequencesStepFromTheEndOfThePreviousStep) {
+    std::vector<std::pair<std::string, std::uint64_t>> at;
+    tween::sequence()
+        .interval(2)
+        .callback([&] { at.push_back({"A", rt().frameIndex()}); })
+        .interval(0.5)
+        .callback([&] { at.push_back({"B", rt().frameIndex()}); });
+    tween::sequence().interval(2).callback([&] { at.push_back({"C", rt().frameIndex()}); });
+    frames(200);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[0], (std::pair<std::string, std::uint64_t>{"A", 120}));
+    EXPECT_EQ(at[1], (std::pair<std::string, std::uint64_t>{"C", 120}));
+    EXPECT_EQ(at[2], (std::pair<std::string, std::uint64_t>{"B", 150}));
+}
+
+TEST_F(RuntimeTest, OwnedSequenceDiesWithItsOwner) {
+    addScene("A", {"a1"});
+    addScene("B", {});
+    rt().loadSceneNow("A");
+    frames(1);
+    auto* p = rt().roots()[0]->get<Probe>();
+    int ran = 0;
+    tween::sequence().owner(p->lifeToken()).interval(0.5).callback([&] { ++ran; });
+    tween::sequence().interval(0.5).callback([&] { ++ran; });
+    engine::Scenes::load("B");
+    frames(60);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RuntimeTest, DuplicateDestroyedAtEndOfFrameAndRefsGoInert) {
+    addScene("A", {"a1"});
+    rt().loadSceneNow("A");
+    frames(1);
+    auto* p = rt().roots()[0]->get<Probe>();
+    engine::Ref<Probe> ref(p);
+    engine::destroy(p->object());
+    EXPECT_NE(ref.get(), nullptr) << "destruction waits for the end of the frame";
+    frames(1);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(engine::findFirst<Probe>(), nullptr);
+}
+
+TEST_F(RuntimeTest, BrokenSceneDescriptionsAreReportedByField) {
+    std::vector<std::string> lines;
+    int sink = engine::Log::addSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    EXPECT_FALSE(rt().addSceneDescription({{"objects", nlohmann::json::array()}}, "x.json"));
+    EXPECT_FALSE(rt().addSceneDescription({{"name", "S"}, {"objects", {{{"components", {{{"type", 3}}}}}}}}, "y.json"));
+    EXPECT_FALSE(rt().addSceneDescription({{"name", "S"}, {"objects", {{{"active", "yes"}}}}}, "z.json"));
+    engine::Log::removeSink(sink);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("x.json"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"type\""), std::string::npos);
+    EXPECT_NE(lines[2].find("\"active\""), std::string::npos);
+}
+
+}  // namespace
