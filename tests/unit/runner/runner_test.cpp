@@ -1,0 +1,66 @@
+// The scenario language: malformed lines are clear errors with their line
+// number, failed expectations exit 1, never a crash.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "runner/runner.h"
+
+namespace {
+
+int run(const std::string& text, std::string* err = nullptr) {
+    runner::Options opt;
+    runner::Runner r(opt);
+    r.setBoot([](runner::Runner&) -> std::string {
+        auto& rt = engine::Runtime::get();
+        rt.addSceneDescription({{"name", "Empty"}, {"objects", nlohmann::json::array()}}, "test");
+        return "Empty";
+    });
+    testing::internal::CaptureStderr();
+    int rc = r.runText(text, "t.scenario");
+    std::string e = testing::internal::GetCapturedStderr();
+    if (err) *err = e;
+    return rc;
+}
+
+TEST(Runner, MalformedLinesAreErrorsWithTheirLine) {
+    struct Case {
+        std::string text;
+        std::string needle;
+    } cases[] = {
+        {"launch\nwait\n", "t.scenario:2: error:"},
+        {"launch\nwait soon\n", "'soon' is not a number"},
+        {"bogus\n", "unknown command 'bogus'"},
+        {"expect frobnicated 1\n", "unknown expectation"},
+        {"pref KEY \"open\n", "unterminated"},
+        {"wait 1\n", "needs 'launch' first"},
+        {"launch\nframes 1.5\n", "whole number"},
+        {"pref K 1.5\n", "integer"},
+    };
+    for (auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(run(c.text, &err), 2) << c.text;
+        EXPECT_NE(err.find(c.needle), std::string::npos) << c.text << " -> " << err;
+    }
+}
+
+TEST(Runner, ExpectationsPassAndFail) {
+    EXPECT_EQ(run("# comment\npref TiLiNum 7\npref name \"哈士奇\"\nlaunch\nframes 2\n"
+                  "expect scene Empty\nexpect pref TiLiNum 7\nexpect pref name \"哈士奇\"\nexpect nosound\n"),
+              0);
+    std::string err;
+    EXPECT_EQ(run("launch\nexpect pref TiLiNum 7\n", &err), 1);
+    EXPECT_NE(err.find("t.scenario:2: expected pref TiLiNum = 7, got no such key"), std::string::npos) << err;
+    EXPECT_EQ(run("launch\nexpect scene Main\n", &err), 1);
+    EXPECT_NE(err.find("expected scene \"Main\", got \"Empty\""), std::string::npos) << err;
+    EXPECT_EQ(run("pref M \"{\\\"a_-1\\\":-1}\"\nlaunch\nexpect map M a_-1 -1\nexpect map M a_-1 0\n", &err), 1);
+    EXPECT_NE(err.find(":4: expected M[a_-1] = 0, got -1"), std::string::npos) << err;
+}
+
+TEST(Runner, StoreOutlivesARelaunchButNotFresh) {
+    EXPECT_EQ(run("pref K 3\nlaunch\nlaunch\nexpect pref K 3\nfresh\nlaunch\nexpect nopref K\n"), 0);
+}
+
+}  // namespace
