@@ -14,7 +14,9 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "runner/ui_commands.h"
 #include "tween/sequence.h"
+#include "ui/root.h"
 
 namespace runner {
 
@@ -60,7 +62,10 @@ bool tokenize(const std::string& text, std::vector<std::string>& out, std::vecto
     return true;
 }
 
-Runner::Runner(Options options) : options_(std::move(options)) { addBuiltins(); }
+Runner::Runner(Options options) : options_(std::move(options)) {
+    addBuiltins();
+    addUiCommands(*this);
+}
 
 Runner::~Runner() {
     if (!tempDir_.empty()) {
@@ -115,6 +120,7 @@ void Runner::launch() {
     auto& rt = engine::Runtime::get();
     rt.reset();
     tween::Player::clear();
+    ui::root().reset();
     engine::Audio::clearPlayed();
     engine::App::clearQuit();
     engine::Random::seed(options_.seed);
@@ -134,9 +140,17 @@ void Runner::launch() {
     engine::Preferences::setStore(std::move(store));
     soundMark_ = 0;
     tween::Player::install();
+    installUi();
     std::string entry = boot_ ? boot_(*this) : std::string{};
     if (entry.empty() || !rt.loadSceneNow(entry)) throw Failure{"the game could not start (entry scene \"" + entry + "\")"};
     launched_ = true;
+}
+
+void Runner::installUi() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::Runtime::get().addHook(engine::Phase::Ui, [](double dt) { ui::root().update(dt); });
 }
 
 void Runner::runFrames(long n) {

@@ -1,0 +1,216 @@
+#include "runner/ui_commands.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "ui/ui.h"
+
+namespace runner {
+namespace {
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+bool matches(const ui::Object& o, const std::string& seg) {
+    if (o.isDisposed()) return false;
+    if (!o.name().empty()) return o.name() == seg;
+    return o.packageItemName() == seg;
+}
+
+// Children from the topmost (drawn last) to the bottom.
+std::vector<std::shared_ptr<ui::Object>> topmostFirst(const ui::Object& o) {
+    auto* c = dynamic_cast<const ui::Component*>(&o);
+    if (!c) return {};
+    auto kids = c->childrenInDrawOrder();
+    return {kids.rbegin(), kids.rend()};
+}
+
+std::shared_ptr<ui::Object> resolve(const std::shared_ptr<ui::Object>& node, const std::vector<std::string>& segs,
+                                    std::size_t i) {
+    if (i == segs.size()) return node;
+    const std::string& seg = segs[i];
+    if (seg == "**") {
+        if (auto r = resolve(node, segs, i + 1)) return r;
+        for (auto& child : topmostFirst(*node))
+            if (auto r = resolve(child, segs, i)) return r;
+        return nullptr;
+    }
+    if (seg.size() > 1 && seg[0] == '#') {
+        auto* c = dynamic_cast<ui::Component*>(node.get());
+        if (!c) return nullptr;
+        int n = -1;
+        try {
+            n = std::stoi(seg.substr(1));
+        } catch (...) {
+            return nullptr;
+        }
+        auto child = c->childAt(n);
+        return child ? resolve(child, segs, i + 1) : nullptr;
+    }
+    for (auto& child : topmostFirst(*node))
+        if (matches(*child, seg))
+            if (auto r = resolve(child, segs, i + 1)) return r;
+    return nullptr;
+}
+
+std::shared_ptr<ui::Object> need(const Line& l, std::size_t i) {
+    const std::string& path = Runner::arg(l, i);
+    auto o = findPath(path);
+    if (!o) throw Failure{"expected an object at " + path + ", got none"};
+    return o;
+}
+
+ui::Vec2 centre(const ui::Object& o) { return o.localToRoot({o.width() / 2, o.height() / 2}); }
+
+bool shown(const ui::Object& o) { return !o.isDisposed() && o.onRoot() && o.effectiveVisible(); }
+
+std::string textOf(const ui::Object& o) {
+    if (auto* t = dynamic_cast<const ui::TextField*>(&o)) return t->text();
+    if (auto* c = dynamic_cast<const ui::Component*>(&o)) {
+        if (auto title = c->getChildAs<ui::TextField>("title")) return title->text();
+    }
+    throw Failure{"expected a text field at " + o.name() + ", got a " + std::string(ui::kindName(o.kind()))};
+}
+
+void step(Runner& r) { r.runFrames(1); }
+
+}  // namespace
+
+std::shared_ptr<ui::Object> findPath(const std::string& path) {
+    auto root = std::static_pointer_cast<ui::Object>(ui::root().shared_from_this());
+    auto segs = split(path);
+    if (segs.empty()) return root;
+    return resolve(root, segs, 0);
+}
+
+std::string dumpTree(ui::Object& from) {
+    std::ostringstream out;
+    ui::walkDrawOrder(from, [&](ui::Object& o, int depth) {
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+        out << (o.name().empty() ? "(" + o.packageItemName() + ")" : o.name()) << " [" << ui::kindName(o.kind());
+        if (!o.packageItemName().empty() && !o.name().empty()) out << " " << o.packageItemName();
+        out << "]";
+        if (!o.displayed()) out << " hidden";
+        if (auto* t = dynamic_cast<ui::TextField*>(&o); t && !t->text().empty()) out << " \"" << t->text() << "\"";
+        if (auto* c = dynamic_cast<ui::Component*>(&o))
+            for (int i = 0; i < c->numControllers(); ++i) {
+                auto ctl = c->controllerAt(i);
+                out << " " << ctl->name() << "=" << ctl->selectedIndex();
+            }
+        out << "\n";
+        return true;
+    });
+    return out.str();
+}
+
+void addUiCommands(Runner& runner) {
+    runner.addCommand("tap", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 1);
+        auto o = need(l, 1);
+        if (!shown(*o)) throw Failure{"expected " + l.args[1] + " to be visible for a tap, got it hidden"};
+        auto p = centre(*o);
+        ui::root().pointerDown(0, p);
+        step(r);
+        ui::root().pointerUp(0, p);
+        step(r);
+    });
+    runner.addCommand("click", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 1);
+        need(l, 1)->onClick().call();
+        step(r);
+    });
+    runner.addCommand("drag", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 2);
+        auto from = need(l, 1);
+        auto to = need(l, 2);
+        auto a = centre(*from);
+        ui::Vec2 b = centre(*to);
+        ui::root().pointerDown(0, a);
+        step(r);
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            float t = static_cast<float>(i) / kSteps;
+            ui::root().pointerMove(0, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            step(r);
+        }
+        ui::root().pointerUp(0, b);
+        step(r);
+    });
+    runner.addCommand("press", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 2);
+        ui::root().pointerDown(0, {static_cast<float>(Runner::number(l, 1)), static_cast<float>(Runner::number(l, 2))});
+        step(r);
+    });
+    runner.addCommand("move", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 2);
+        ui::root().pointerMove(0, {static_cast<float>(Runner::number(l, 1)), static_cast<float>(Runner::number(l, 2))});
+        step(r);
+    });
+    runner.addCommand("release", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 0);
+        ui::root().pointerUp(0, ui::root().touchPosition(0));
+        step(r);
+    });
+    runner.addCommand("dump", [](Runner&, const Line& l) {
+        if (l.args.size() > 2) throw Malformed{"'dump' takes at most one path"};
+        auto o = l.args.size() == 2 ? need(l, 1) : findPath("");
+        std::cout << dumpTree(*o);
+    });
+    runner.addCommand("expect exists", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 2);
+        need(l, 2);
+    });
+    runner.addCommand("expect missing", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 2);
+        if (auto o = findPath(l.args[2]))
+            throw Failure{"expected nothing at " + l.args[2] + ", got a " + std::string(ui::kindName(o->kind()))};
+    });
+    runner.addCommand("expect visible", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 2);
+        if (!shown(*need(l, 2))) throw Failure{"expected " + l.args[2] + " visible, got hidden"};
+    });
+    runner.addCommand("expect hidden", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 2);
+        if (shown(*need(l, 2))) throw Failure{"expected " + l.args[2] + " hidden, got visible"};
+    });
+    runner.addCommand("expect text", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 3);
+        auto got = textOf(*need(l, 2));
+        if (got != l.args[3]) throw Failure{"expected text \"" + l.args[3] + "\" at " + l.args[2] + ", got \"" + got + "\""};
+    });
+    runner.addCommand("expect page", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 4);
+        auto o = need(l, 2);
+        auto* c = dynamic_cast<ui::Component*>(o.get());
+        auto ctl = c ? c->getController(l.args[3]) : nullptr;
+        if (!ctl) throw Failure{"expected a controller " + l.args[3] + " on " + l.args[2] + ", got none"};
+        double want = Runner::number(l, 4);
+        if (ctl->selectedIndex() != want)
+            throw Failure{"expected page " + l.args[4] + " of " + l.args[3] + " at " + l.args[2] + ", got " +
+                          std::to_string(ctl->selectedIndex())};
+    });
+    runner.addCommand("expect count", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 3);
+        auto o = need(l, 2);
+        auto* c = dynamic_cast<ui::Component*>(o.get());
+        int got = c ? c->numChildren() : 0;
+        if (got != Runner::number(l, 3))
+            throw Failure{"expected " + l.args[3] + " children at " + l.args[2] + ", got " + std::to_string(got)};
+    });
+}
+
+}  // namespace runner

@@ -1,0 +1,17 @@
+#pragma once
+// The whole toolkit core.
+#include "ui/button.h"
+#include "ui/component.h"
+#include "ui/controller.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/geometry.h"
+#include "ui/leaves.h"
+#include "ui/list.h"
+#include "ui/loader.h"
+#include "ui/motion.h"
+#include "ui/object.h"
+#include "ui/root.h"
+#include "ui/slider.h"
+#include "ui/text.h"
+#include "ui/transition.h"
