@@ -1,0 +1,97 @@
+#pragma once
+// UI packages: loading them by name from <assets root>/packages/<Name>/, the
+// settings that apply to everything created from them (branch, string source,
+// fonts), and building objects from their items.
+//
+// Building an object (create, createFromUrl, and through them loaders and
+// lists): find the item; instantiate the class registered for its URL (see
+// registry.h), else the kind's default class; build the children (each one
+// completely, its own onConstruct included), then the controllers, then the
+// transitions, in package order; set the gears and each controller's initial
+// page (no page actions run); call onConstruct(); start the auto-play
+// transitions. Texts come from the string source by key, else from the
+// package (the current branch's variant where there is one).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/object.h"
+#include "ui/package_desc.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace ui {
+
+class Package {
+public:
+    explicit Package(desc::PackageDesc description) : desc_(std::move(description)) {}
+
+    const std::string& id() const { return desc_.id; }
+    const std::string& name() const { return desc_.name; }
+    const desc::ItemDesc* findItem(std::string_view name) const { return desc_.findItem(name); }
+    const desc::ItemDesc* findItemById(std::string_view id) const { return desc_.findItemById(id); }
+    std::string url(const desc::ItemDesc& item) const { return desc_.url(item); }
+    const std::vector<desc::ItemDesc>& items() const { return desc_.items; }
+    const desc::PackageDesc& description() const { return desc_; }
+
+private:
+    desc::PackageDesc desc_;
+};
+
+class Packages {
+public:
+    // The folder that holds packages/<Name>/ (default: "assets" in the working directory).
+    static void setAssetsRoot(std::filesystem::path root);
+    static const std::filesystem::path& assetsRoot();
+
+    // Loads and validates the package. Adding a package that is already added
+    // keeps the one present. A broken package is reported (file, item, field)
+    // through the error log and nothing is added: the result is nullptr.
+    static Package* add(std::string_view name);
+    // Objects built earlier stay valid; ids and URLs are the same when the
+    // package is added again.
+    static void remove(std::string_view name);
+    static Package* find(std::string_view name);
+    static Package* findById(std::string_view id);
+    static std::vector<Package*> all();
+
+    // "主干" (or "") is the trunk; otherwise a branch name such as "English".
+    static void setBranch(std::string_view branch);
+    static const std::string& branch();
+
+    // The UI strings: a "resources" root of "string" elements, each with a
+    // "name" attribute (the text's key) and the text as content. Replaces the
+    // previous source; objects created afterwards take their texts from it.
+    // Returns false (and logs) for a document without that root.
+    static bool setStringSource(const pugi::xml_document& document);
+    static bool setStringSourceText(std::string_view xml);
+    static void setStrings(std::map<std::string, std::string, std::less<>> strings);
+    static void clearStringSource();
+    static std::optional<std::string> lookupString(std::string_view key);
+
+    // Makes `alias` a name of the font `fontName` (a package font or a system
+    // font family). Registrations stay for the whole run.
+    static void registerFont(std::string_view fontName, std::string_view alias);
+    // The font of texts that name none. Until set, the first added package's default.
+    static void setDefaultFont(std::string_view fontName);
+    static std::string defaultFont();
+    // Follows aliases and package fonts down to a font family ("" = the default font).
+    static std::string fontFamily(std::string_view font);
+
+    // Back to the start state: no packages, trunk, no strings, no fonts (tests).
+    static void reset();
+};
+
+// Builds an object of a package item; nullptr (and an error log) when the
+// package or item is unknown or the item does not fit its binding class.
+std::shared_ptr<Object> create(std::string_view packageName, std::string_view itemName);
+// "ui://" + package id + item id.
+std::shared_ptr<Object> createFromUrl(std::string_view url);
+
+}  // namespace ui

@@ -1,0 +1,248 @@
+#pragma once
+// The package description as read from assets/packages/<Name>/: package.json
+// plus one items/<ItemName>.json per item (docs/package-format.md). Parsing and
+// validation only, no toolkit objects, so that the binding generator reads the
+// packages with exactly the rules the game does.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::desc {
+
+enum class ItemKind { Component, Button, Slider, Image, MovieClip };
+enum class ChildKind { Image, MovieClip, Graph, Group, Text, TextInput, Loader, List, Button, Slider, Component };
+
+std::string_view kindName(ItemKind kind);
+std::string_view kindName(ChildKind kind);
+// Items of these kinds get a binding class.
+bool isBindable(ItemKind kind);
+
+struct Vec2 {
+    double x = 0;
+    double y = 0;
+};
+
+struct PageAction {
+    enum class Op { Play, Stop };
+    std::vector<int> toPages;    // entering one of these pages ...
+    std::vector<int> fromPages;  // ... from one of these (empty: from any page)
+    Op op = Op::Play;
+    std::string transition;
+    int times = 1;  // -1: loop until stopped
+    double delay = 0;
+};
+
+struct ControllerDesc {
+    std::string name;
+    std::vector<std::string> pages;
+    int selected = 0;
+    std::vector<PageAction> actions;
+};
+
+struct TextDesc {
+    std::string value;
+    std::string key;  // key in the string source; defaults to "<itemId>-<childName>"
+    std::string font;  // empty: the default font
+    double size = 24;
+    std::string color = "#000000";
+    std::string align = "left";    // left | center | right
+    std::string valign = "top";    // top | middle | bottom
+    bool singleLine = false;
+};
+
+struct LoaderDesc {
+    std::string url;  // "ui://..." or empty
+    std::string align = "left";
+    std::string valign = "top";
+    std::string fill = "none";  // none | scale | scaleFree
+};
+
+struct GraphDesc {
+    std::string shape = "rect";  // rect | ellipse | empty
+    std::string color = "#00000000";
+};
+
+struct MovieClipDesc {
+    bool playing = true;
+    int frames = 1;
+    double fps = 12;
+};
+
+struct ListItemDesc {
+    std::string item;  // item name in this package
+    std::string name;  // object name; defaults to the item name
+};
+
+struct ListDesc {
+    std::string layout = "column";  // row | column | flow
+    Vec2 spacing;
+    int lineCount = 0;       // flow: items per line (0 = as many as fit)
+    std::string defaultItem;  // item name in this package, or empty
+    std::vector<ListItemDesc> items;
+};
+
+struct Look {
+    std::optional<double> alpha;
+    std::optional<double> rotation;
+    std::optional<bool> grayed;
+    std::optional<bool> touchable;
+    std::optional<Vec2> scale;
+};
+
+struct GearTween {
+    bool enabled = false;
+    double duration = 0.3;
+    std::string ease = "quadOut";
+};
+
+struct DisplayGear {
+    std::string controller;
+    std::vector<int> pages;  // visible on these pages
+};
+
+struct XYGear {
+    std::string controller;
+    std::map<int, Vec2> values;  // page -> position; other pages keep the authored one
+    GearTween tween;
+};
+
+struct LookGear {
+    std::string controller;
+    std::map<int, Look> values;
+};
+
+struct Gears {
+    std::optional<DisplayGear> display;
+    std::optional<XYGear> xy;
+    std::optional<LookGear> look;
+};
+
+// Per-branch replacements of a child's text and label.
+struct BranchOverride {
+    std::optional<std::string> text;
+    std::optional<std::string> label;
+};
+
+struct ChildDesc {
+    std::string name;
+    ChildKind kind = ChildKind::Image;
+    std::string item;  // item name in this package this child instantiates; empty: a plain toolkit object
+    Vec2 xy;
+    std::optional<Vec2> size;  // unset: the item's size (or 100 x 100 for plain objects)
+    Vec2 pivot;
+    bool pivotAsAnchor = false;
+    double rotation = 0;
+    Vec2 scale{1, 1};
+    double alpha = 1;
+    bool visible = true;
+    bool touchable = true;
+    bool grayed = false;
+    std::string label;
+    std::map<std::string, BranchOverride, std::less<>> branches;
+    std::optional<TextDesc> text;
+    std::optional<LoaderDesc> loader;
+    std::optional<GraphDesc> graph;
+    std::optional<MovieClipDesc> movieclip;
+    std::optional<ListDesc> list;
+    Gears gears;
+};
+
+enum class TrackProperty { XY, Alpha, Scale, Rotation, Visible };
+std::string_view propertyName(TrackProperty p);
+
+struct KeyDesc {
+    double time = 0;
+    Vec2 value;  // alpha, rotation, visible (0/1) use x only
+    std::string ease = "linear";
+};
+
+struct TrackDesc {
+    std::string target;  // child name
+    TrackProperty property = TrackProperty::Alpha;
+    std::vector<KeyDesc> keys;  // ascending times
+};
+
+struct LabelDesc {
+    std::string name;
+    double time = 0;
+};
+
+struct TransitionDesc {
+    std::string name;
+    double duration = 0;
+    bool autoPlay = false;
+    int autoPlayTimes = 1;
+    double autoPlayDelay = 0;
+    std::vector<LabelDesc> labels;
+    std::vector<TrackDesc> tracks;
+};
+
+struct ButtonDesc {
+    std::string title;
+    std::string icon;
+};
+
+struct SliderDesc {
+    double min = 0;
+    double max = 100;
+    double value = 0;
+};
+
+struct ExtensionDesc {
+    std::string header;  // the hand-written class UI_<Name>, path from the project root
+};
+
+struct ItemDesc {
+    std::string id;
+    std::string name;
+    ItemKind kind = ItemKind::Component;
+    Vec2 size{100, 100};
+    std::string label;
+    std::map<std::string, std::string, std::less<>> branchLabels;
+    std::optional<ExtensionDesc> extension;
+    bool opaque = false;
+    ButtonDesc button;
+    SliderDesc slider;
+    MovieClipDesc movieclip;
+    std::vector<ControllerDesc> controllers;
+    std::vector<ChildDesc> children;
+    std::vector<TransitionDesc> transitions;
+    std::string file;  // where it was read from, for messages
+
+    const ChildDesc* findChild(std::string_view name) const;
+    int controllerIndex(std::string_view name) const;
+    int transitionIndex(std::string_view name) const;
+};
+
+struct FontDesc {
+    std::string name;
+    std::string family;
+};
+
+struct PackageDesc {
+    std::string name;
+    std::string id;
+    std::string defaultFont;
+    std::vector<FontDesc> fonts;
+    std::vector<std::string> branches;
+    std::vector<ItemDesc> items;  // sorted by name
+    std::filesystem::path folder;
+
+    const ItemDesc* findItem(std::string_view name) const;
+    const ItemDesc* findItemById(std::string_view id) const;
+    std::string url(const ItemDesc& item) const { return "ui://" + id + item.id; }
+};
+
+// Reads and validates a whole package folder. Every problem found is appended
+// to `errors` as "<file>: item '<name>': <field>: <problem>"; the result is
+// empty when there was any.
+std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std::vector<std::string>& errors);
+
+// Splits "ui://<packageId><itemId>" given the known package id; empty when the url
+// does not start with that package's prefix.
+std::optional<std::string> itemIdFromUrl(std::string_view url, std::string_view packageId);
+
+}  // namespace ui::desc
