@@ -8,4 +8,7 @@ namespace shell {
 
 std::string boot(const std::filesystem::path& assets);
 
+// Registers every shell component type with the engine.
+void registerShellComponents();
+
 }  // namespace shell

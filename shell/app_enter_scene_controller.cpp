@@ -1,0 +1,82 @@
+#include "shell/app_enter_scene_controller.h"
+
+#include "engine/app.h"
+#include "engine/log.h"
+#include "shell/adapters/taptap_controller.h"
+#include "shell/data_controller.h"
+#include "shell/game_controller.h"
+#include "shell/packages.h"
+#include "shell/prefs.h"
+#include "tween/sequence.h"
+#include "ui/package.h"
+#include "ui/root.h"
+#include "ui/text.h"
+
+AppEnterSceneController* AppEnterSceneController::Instance = nullptr;
+bool AppEnterSceneController::isOpenAll = false;
+
+void AppEnterSceneController::applyFields(const engine::FieldReader& f) { isOpenAll = f.boolean("isOpenAll", false); }
+
+void AppEnterSceneController::onCreate() {
+    Instance = this;
+    shell::addPackage("UIQuillor");
+    shell::addPackage("RulesFit");
+}
+
+void AppEnterSceneController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::shared_ptr<ui::Component> showLogoOverlay() {
+    auto logo = std::dynamic_pointer_cast<ui::Component>(ui::create("UIQuillor", "UILogo"));
+    if (!logo) {
+        engine::Log::error("the logo overlay UILogo could not be made");
+        return nullptr;
+    }
+    auto& root = ui::root();
+    logo->setSize(root.width(), root.height());
+    logo->setX((root.width() - logo->width()) * 0.5f);
+    root.addChild(logo);
+    if (auto label = logo->getChildAs<ui::TextField>("LabelVersionNumber"))
+        label->setText("v " + engine::App::version());
+    else
+        engine::Log::error("the logo overlay has no text \"LabelVersionNumber\"");
+    return logo;
+}
+
+void AppEnterSceneController::onStart() {
+    engine::App::setMultiTouch(false);
+    engine::App::setTargetFrameRate(60);
+    m_UI_UILogo = showLogoOverlay();
+
+    // The sequence outlives the entry scene: neither step may touch this component.
+    std::weak_ptr<ui::Component> logo = m_UI_UILogo;
+    tween::sequence()
+        .interval(kLeaveAfter)
+        .callback([] {
+            if (auto* tap = engine::findFirst<taptapController>())
+                tap->TapTapLogin();
+            else
+                engine::Log::error("no taptapController loaded; the anti-addiction check is skipped");
+            if (!GameController::inst) {
+                engine::Log::error("no GameController; the game cannot leave the entry scene");
+                return;
+            }
+            if (Prefs::IsHelpPlayed())
+                GameController::inst->ChangeSceneToMain();
+            else
+                GameController::inst->ChangeSceneToHelp();
+        })
+        .interval(kLogoStays)
+        .callback([logo] {
+            if (auto l = logo.lock()) {
+                l->removeFromParent();
+                l->dispose();
+            }
+        });
+
+    if (DataController::inst)
+        DataController::inst->InitGame(Prefs::InitState());
+    else
+        engine::Log::error("no DataController; the stored state is not set up");
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "shell/data_controller.h"
+#include "shell/game_controller.h"
+#include "shell/prefs.h"
+#include "shell_world.h"
+
+using shelltest::World;
+
+namespace {
+
+struct Core : ::testing::Test {
+    World world;
+    void start(bool init = true) {
+        world.load(World::scene("Core", {"GameController", "DataController"}));
+        ASSERT_NE(DataController::inst, nullptr);
+        if (init) DataController::inst->InitGame(Prefs::InitState());
+    }
+    DataController& data() { return *DataController::inst; }
+};
+
+struct TiLiCase {
+    int stamina;
+    int change;
+    bool accepted;
+    int after;
+    int effect;  // 0: none shown
+    bool announced;
+};
+
+class SetTiLi : public Core, public ::testing::WithParamInterface<TiLiCase> {};
+
+TEST_P(SetTiLi, AppliesTheChange) {
+    start();
+    const auto c = GetParam();
+    Prefs::TiLiNum(c.stamina);
+    int announced = 0;
+    data().ActionTiLiChanged = [&] { ++announced; };
+    auto& game = *GameController::inst;
+    game.lastTiLiEffect = 0;
+    game.tiliEffectsShown = 0;
+
+    EXPECT_EQ(data().setTiLi(c.change), c.accepted);
+    EXPECT_EQ(data().getTiLi(), c.after);
+    EXPECT_EQ(game.tiliEffectsShown, c.effect ? 1 : 0);
+    EXPECT_EQ(game.lastTiLiEffect, c.effect);
+    EXPECT_EQ(announced, c.announced ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetTiLi,
+                         ::testing::Values(TiLiCase{3, -5, false, 3, 0, false}, TiLiCase{5, -5, true, 0, -5, true},
+                                           TiLiCase{198, 5, true, 200, 5, true}, TiLiCase{200, 10, true, 200, 10, true},
+                                           TiLiCase{42, 0, true, 42, 0, true}));
+
+TEST_F(Core, FirstRunWritesEveryDefault) {
+    engine::Preferences::setString("userID", "kept");
+    start();
+    EXPECT_EQ(engine::Preferences::getInt("InitState"), 1);
+    EXPECT_EQ(Prefs::TiLiNum(), 100);
+    EXPECT_EQ(Prefs::LifeTime(), "1");
+    for (auto key : {"IsStory01Played", "IsStory02Played", "IsStory03Played", "IsHelpPlayed", "IsXunZhangGet", "IsRated"}) {
+        EXPECT_TRUE(engine::Preferences::hasKey(key)) << key;
+        EXPECT_EQ(engine::Preferences::getInt(key), 0) << key;
+    }
+    EXPECT_EQ(Prefs::LevelsState(),
+              R"({"Level_ADS":4,"Level_CanKuiDaShu":1,"Level_HaveARest":4,"Level_Hot":0,"Level_ZiHuaXiang":4})");
+    EXPECT_EQ(Prefs::AchievementsState(), R"({"ADS_1":0,"CanKuiDaShu_-1":0,"CanKuiDaShu_1":0,"Hot_1":0,"ZiHuaXiang_1":0})");
+    EXPECT_EQ(Prefs::AchievementsIsNew(), Prefs::AchievementsState());
+    EXPECT_EQ(Prefs::LevelTipsState(), R"({"ADS":0,"CanKuiDaShu":0,"Hot":0,"ZiHuaXiang":0})");
+    EXPECT_EQ(engine::Preferences::getString("userID"), "kept");
+    EXPECT_FALSE(engine::Preferences::hasKey("Zarvo1Language"));
+    // The in-memory play time has counted its first second already.
+    EXPECT_EQ(data().getLifeTime(), 1);
+    EXPECT_EQ(data().getAwardTime(), 299);
+}
+
+struct ResetCase {
+    bool initFlagStored;
+    bool hasXunZhang;
+    bool resets;
+};
+
+class SetUp : public Core, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(SetUp, RunsWhenAKeyIsMissingOrTheFlagIsOff) {
+    const auto c = GetParam();
+    engine::Preferences::setInt("InitState", c.initFlagStored ? 1 : 0);
+    if (c.hasXunZhang) engine::Preferences::setInt("IsXunZhangGet", 1);
+    Prefs::TiLiNum(7);
+    start();
+    EXPECT_EQ(Prefs::TiLiNum(), c.resets ? 100 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetUp,
+                         ::testing::Values(ResetCase{true, true, false}, ResetCase{true, false, true},
+                                           ResetCase{false, true, true}));
+
+TEST_F(Core, AwardsFiveEveryThreeHundredSecondsOfPlay) {
+    start();
+    int seconds = 0;
+    data().ActionOneSecondPassed = [&] { ++seconds; };
+    world.seconds(298.5);
+    EXPECT_EQ(Prefs::TiLiNum(), 100);
+    world.seconds(1.0);  // the 300th second of play
+    EXPECT_EQ(Prefs::TiLiNum(), 105);
+    EXPECT_EQ(data().getAwardTime(), 300);
+    EXPECT_EQ(Prefs::LifeTime(), "300");
+    EXPECT_EQ(seconds, 299);
+}
+
+TEST_F(Core, StoredPlayTimeMovesTheFirstAwardForward) {
+    engine::Preferences::setInt("InitState", 1);
+    engine::Preferences::setInt("IsXunZhangGet", 0);
+    Prefs::TiLiNum(50);
+    Prefs::LifeTime("630");
+    start();
+    EXPECT_EQ(data().getLifeTime(), 631);
+    world.seconds(268.5);
+    EXPECT_EQ(Prefs::TiLiNum(), 50);
+    EXPECT_EQ(data().getAwardTime(), 31);
+    world.seconds(1.0);
+    EXPECT_EQ(Prefs::TiLiNum(), 55);
+    EXPECT_EQ(data().getAwardTime(), 300);
+    EXPECT_EQ(Prefs::LifeTime(), "900");
+    world.seconds(1.0);
+    EXPECT_EQ(data().getAwardTime(), 299);
+}
+
+TEST_F(Core, DamagedStoreReadsAsZeroAndEmpty) {
+    engine::Preferences::setInt("InitState", 1);
+    engine::Preferences::setInt("IsXunZhangGet", 0);
+    Prefs::LifeTime("12abc");
+    engine::Preferences::setString("LevelsState", "{not json");
+    engine::Preferences::setString("AchievementsState", "[1,2]");
+    start();
+    EXPECT_EQ(data().getLifeTime(), 1);
+    EXPECT_TRUE(World::logged("\"LifeTime\" is not a number"));
+    EXPECT_EQ(data().getLevelState(1), 0);
+    EXPECT_TRUE(World::logged("\"LevelsState\" is not a map"));
+    EXPECT_FALSE(data().getAchievementsState("ADS_1"));
+    data().setAchievementsState("ADS_1", 1);
+    EXPECT_EQ(Prefs::AchievementsState(), R"({"ADS_1":1})");
+}
+
+TEST_F(Core, WinningOpensTheNextLevelExceptAfterTheLast) {
+    start();
+    auto& game = *GameController::inst;
+    game.mLevelScenes = game.mLevelScenesList[2];  // index 20
+    ASSERT_EQ(game.getCurrentLevelIndex(), 20);
+    EXPECT_EQ(data().getLevelState(21), 0);
+    data().LevelPassed();
+    EXPECT_EQ(data().getLevelState(21), 1);
+
+    game.mLevelScenes = game.mLevelScenesList[4];  // index 40
+    std::string before = Prefs::LevelsState();
+    data().LevelPassed();
+    EXPECT_EQ(Prefs::LevelsState(), before);
+}
+
+TEST_F(Core, CurrentLevelIndexBeforeAnyLevelIsZero) {
+    start();
+    EXPECT_EQ(GameController::inst->getCurrentLevelIndex(), 0);
+    EXPECT_TRUE(World::logged("no level has been entered"));
+}
+
+TEST_F(Core, MapSettersAddAndKeepOtherEntries) {
+    start();
+    data().setAchievementsIsNew("Hot_1", -1);
+    data().setLevelTipsState("Hot", 2);
+    EXPECT_EQ(data().getAchievementsIsNew("Hot_1"), -1);
+    EXPECT_EQ(data().getAchievementsIsNew("ADS_1"), 0);
+    EXPECT_EQ(data().getLevelTipsState("Hot"), 2);
+    EXPECT_EQ(data().getLevelTipsState("Missing"), 0);
+    EXPECT_EQ(data().getLevelState(99), 0);
+}
+
+}  // namespace
