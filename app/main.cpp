@@ -1,27 +1,109 @@
-// tailwag: the game. `--headless --script FILE` runs a scenario on simulated clocks.
+// tailwag: the game. Opens its window by default; `--headless --script FILE`
+// runs a scenario on simulated clocks; `--screenshot FILE.png` draws the
+// screen offscreen (after the scenario given with --script).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "desktop/audio.h"
+#include "desktop/render.h"
+#include "desktop/window.h"
 #include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/runtime.h"
+#include "bind_packages.h"
 #include "runner/runner.h"
+#include "screenshot_command.h"
 #include "shell/boot.h"
+#include "tween/sequence.h"
+#include "ui/root.h"
 
 namespace {
 int usage() {
-    std::cerr << "usage: tailwag [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--assets DIR] [--log]\n";
+    std::cerr << "usage: tailwag [--headless] [--script FILE] [--screenshot FILE.png] [--seed N] [--data-dir DIR]\n"
+                 "               [--assets DIR] [--log] [--quit-after SECONDS]\n";
     return 2;
+}
+
+int screenshot(runner::Options opt, const std::string& script, const std::string& file) {
+    runner::Runner r(opt);
+    r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+    app::addScreenshotCommand(r);
+    int rc = script.empty() ? r.runText("launch\nwait 2\n", "(start)") : r.runFile(script);
+    if (rc != 0) return rc;
+    const auto& root = ui::root();
+    std::string error;
+    if (!desktop::saveScreenshot(file, static_cast<int>(root.width()), static_cast<int>(root.height()), &error)) {
+        std::cerr << "tailwag: " << error << "\n";
+        return 1;
+    }
+    std::cout << "tailwag: screenshot written to " << file << "\n";
+    return 0;
+}
+
+int windowed(const runner::Options& opt, double quitAfter) {
+    std::string why;
+    if (!desktop::Window::displayAvailable(&why)) {
+        std::cerr << "tailwag: cannot open the window (" << why << ").\n"
+                  << "tailwag: to play without a window, run: tailwag --headless --script FILE\n"
+                  << "tailwag: for a picture of the screen: tailwag --screenshot FILE.png [--script FILE]\n";
+        return 1;
+    }
+    engine::Log::setEcho(opt.echoLog);
+    auto& rt = engine::Runtime::get();
+    rt.reset();
+    engine::App::clearQuit();
+    if (!opt.dataDir.empty()) engine::App::setPersistentDataPath(opt.dataDir);
+    const auto dataDir = engine::App::persistentDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Preferences::setStore(std::make_unique<engine::FilePrefStore>(dataDir / "prefs.json"));
+    tween::Player::install();
+    runner::Runner::installUi();
+    auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
+    engine::Audio::setBackend(audio);
+
+    int rc = 0;
+    {
+        desktop::Window window;
+        desktop::WindowOptions wo;
+        wo.quitAfter = quitAfter;
+        if (!window.open(wo, &why)) {
+            std::cerr << "tailwag: " << why << "\n"
+                      << "tailwag: to play without a window, run: tailwag --headless --script FILE\n";
+            rc = 1;
+        } else {
+            const std::string entry = shell::boot(opt.assets);
+            if (entry.empty() || !rt.loadSceneNow(entry)) {
+                std::cerr << "tailwag: the game could not start (entry scene \"" << entry << "\")\n";
+                rc = 1;
+            } else {
+                window.run();
+            }
+        }
+        rt.reset();
+        ui::root().reset();
+    }
+    engine::Audio::setBackend(nullptr);
+    audio.reset();
+    return rc;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    bindGamePackages();
     runner::Options opt;
     opt.assets = TAILWAG_ASSETS_DIR;
     if (const char* a = std::getenv("TAILWAG_ASSETS"); a && *a) opt.assets = a;
     bool headless = false;
     std::string script;
+    std::string shot;
+    double quitAfter = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> std::string {
@@ -31,8 +113,18 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        auto number = [&](const char* what) -> double {
+            try {
+                return std::stod(value());
+            } catch (...) {
+                std::cerr << "tailwag: " << a << " takes " << what << "\n";
+                std::exit(2);
+            }
+        };
         if (a == "--headless") headless = true;
         else if (a == "--script") script = value();
+        else if (a == "--screenshot") shot = value();
+        else if (a == "--quit-after") quitAfter = number("a number of seconds");
         else if (a == "--seed") {
             try {
                 opt.seed = std::stoull(value());
@@ -45,12 +137,16 @@ int main(int argc, char** argv) {
         else if (a == "--log") opt.echoLog = true;
         else return usage();
     }
-    runner::Runner r(opt);
-    r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
-    if (!script.empty()) return r.runFile(script);
-    if (!headless) std::cout << "tailwag: this build has no window yet; running the game headless for 10 s.\n";
-    opt.echoLog = true;
-    runner::Runner plain(opt);
-    plain.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
-    return plain.runText("launch\nwait 10\n", "(start)");
+    if (!shot.empty()) return screenshot(opt, script, shot);
+    if (headless || !script.empty()) {
+        runner::Runner r(opt);
+        r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+        app::addScreenshotCommand(r);
+        if (!script.empty()) return r.runFile(script);
+        opt.echoLog = true;
+        runner::Runner plain(opt);
+        plain.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+        return plain.runText("launch\nwait 10\n", "(start)");
+    }
+    return windowed(opt, quitAfter);
 }

@@ -1,0 +1,265 @@
+#include "desktop/fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace desktop {
+
+std::string_view scriptName(Script s) {
+    switch (s) {
+        case Script::Latin: return "Latin";
+        case Script::Hans: return "Simplified Chinese";
+        case Script::Hant: return "Traditional Chinese";
+        case Script::Japanese: return "Japanese";
+        case Script::Korean: return "Korean";
+    }
+    return "?";
+}
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+bool isKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F); }
+bool isHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+bool isHan(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF); }
+// Nothing to draw: no glyph needed.
+bool isBlank(char32_t c) { return c < 0x20 || c == 0x7F || c == 0x200B || c == 0xFEFF || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
+
+const char* const kSamples[kScriptCount] = {
+    "The quick brown fox jumps, 0123456789 !?%& àéîõüß ÀÉÑ",
+    "简体中文：这是一个测试，关卡、体力、设置、成就、狗、猫。",
+    "繁體中文：這是一個測試，關卡、體力、設定、成就、狗、貓。",
+    "日本語のテスト：ひらがな、カタカナ、漢字。ステージ、設定。",
+    "한국어 테스트: 스테이지, 설정, 업적, 강아지.",
+};
+// Family-name tags that mark a face made for the script.
+const char* const kTags[kScriptCount][2] = {{"", ""}, {" SC", "Simplified"}, {" TC", " HK"}, {" JP", "Japanese"}, {" KR", "Korean"}};
+
+const char* const kKnownFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJKsc-Regular.otf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJKtc-Regular.otf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Regular.otf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJKkr-Regular.otf",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
+};
+
+bool serifFamily(std::string_view family) {
+    return family.find("Serif") != std::string_view::npos || family.find("Ming") != std::string_view::npos ||
+           family.find("Song") != std::string_view::npos;
+}
+}  // namespace
+
+FontBook& FontBook::shared() {
+    // Kept for the whole run: fonts may be asked for until exit.
+    static FontBook* book = new FontBook();
+    return *book;
+}
+
+FontBook::FontBook() {
+    if (!TTF_WasInit() && TTF_Init() != 0) engine::Log::error(std::string("desktop: fonts unavailable: ") + TTF_GetError());
+    for (auto& row : chosen_)
+        for (int& c : row) c = -1;
+    discover();
+}
+
+FontBook::~FontBook() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, f] : open_) TTF_CloseFont(f);
+    for (auto& [key, f] : probes_) TTF_CloseFont(f);
+}
+
+bool FontBook::wantsSerif(std::string_view family) {
+    std::string f(family);
+    std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return f.find("serif") != std::string::npos && f.find("sans") == std::string::npos;
+}
+
+TTF_Font* FontBook::probe(const Face& face) const {
+    auto idx = static_cast<std::size_t>(&face - faces_.data());
+    if (auto it = probes_.find(idx); it != probes_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+    probes_[idx] = f;
+    return f;
+}
+
+bool FontBook::covers(const Face& face, std::u32string_view text) const {
+    TTF_Font* f = probe(face);
+    if (!f) return false;
+    for (char32_t c : text) {
+        if (isBlank(c) || c == ' ') continue;
+        if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) return false;
+    }
+    return true;
+}
+
+void FontBook::discover() {
+    std::vector<std::string> files(std::begin(kKnownFiles), std::end(kKnownFiles));
+    // Any other font of the machine, should the known ones be missing.
+    std::error_code ec;
+    std::vector<std::string> others;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        auto ext = it->path().extension().string();
+        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") others.push_back(it->path().string());
+    }
+    std::sort(others.begin(), others.end());
+    for (auto& o : others)
+        if (std::find(files.begin(), files.end(), o) == files.end()) files.push_back(o);
+
+    const auto samples = [] {
+        std::vector<std::u32string> s;
+        for (auto* t : kSamples) s.push_back(decodeUtf8(t));
+        return s;
+    }();
+    int best[2][kScriptCount];
+    for (auto& row : best)
+        for (int& b : row) b = 0;
+    auto allChosen = [&] {
+        for (int s = 0; s < kScriptCount; ++s)
+            if (best[0][s] < 2) return false;
+        return true;
+    };
+    std::size_t knownCount = std::size(kKnownFiles);
+    for (std::size_t fi = 0; fi < files.size(); ++fi) {
+        // Past the known files, only search while a script still lacks a fitting face.
+        if (fi >= knownCount && allChosen()) break;
+        if (!std::filesystem::exists(files[fi], ec)) continue;
+        for (int index = 0; index < 16; ++index) {
+            TTF_Font* f = TTF_OpenFontIndex(files[fi].c_str(), 16, index);
+            if (!f) break;
+            const char* fam = TTF_FontFaceFamilyName(f);
+            Face face{files[fi], index, fam ? fam : "", false};
+            face.serif = serifFamily(face.family);
+            TTF_CloseFont(f);
+            faces_.push_back(face);
+            const std::size_t id = faces_.size() - 1;
+            bool useful = false;
+            for (int s = 0; s < kScriptCount; ++s) {
+                if (!covers(faces_[id], samples[static_cast<std::size_t>(s)])) continue;
+                bool isCjk = face.family.find("CJK") != std::string::npos;
+                bool tagged = s == 0 ? !isCjk
+                                     : face.family.find(kTags[s][0]) != std::string::npos ||
+                                           face.family.find(kTags[s][1]) != std::string::npos;
+                // Mono faces are a poor fit for game text.
+                int score = (tagged ? 2 : 1) * (face.family.find("Mono") != std::string::npos ? 0 : 1);
+                if (score == 0) score = 1;
+                for (int serif = 0; serif < 2; ++serif) {
+                    int sc = score + ((serif == 1) == face.serif ? 2 : 0);
+                    if (sc > best[serif][s]) {
+                        best[serif][s] = sc;
+                        chosen_[serif][s] = static_cast<int>(id);
+                        useful = true;
+                    }
+                }
+            }
+            if (!useful) {
+                // Keep it for coverage fallbacks only when it is a known file.
+                if (fi >= knownCount) {
+                    if (auto it = probes_.find(id); it != probes_.end()) {
+                        if (it->second) TTF_CloseFont(it->second);
+                        probes_.erase(it);
+                    }
+                    faces_.pop_back();
+                }
+            }
+            if (index == 0 && files[fi].substr(files[fi].size() - 4) != ".ttc") break;
+        }
+    }
+    for (int s = 0; s < kScriptCount; ++s)
+        if (chosen_[0][s] < 0)
+            engine::Log::error("desktop: no font on this machine draws " + std::string(scriptName(static_cast<Script>(s))) +
+                               " (install fonts-noto-cjk and fonts-dejavu-core)");
+}
+
+const FontBook::Face* FontBook::face(Script s, bool serif) const {
+    int i = chosen_[serif ? 1 : 0][static_cast<int>(s)];
+    return i < 0 ? nullptr : &faces_[static_cast<std::size_t>(i)];
+}
+
+Script FontBook::scriptOf(std::u32string_view text) const {
+    bool han = false;
+    for (char32_t c : text) {
+        if (isKana(c)) return Script::Japanese;
+        if (isHangul(c)) return Script::Korean;
+        han = han || isHan(c);
+    }
+    return han ? hanScript_ : Script::Latin;
+}
+
+const FontBook::Face* FontBook::faceFor(std::u32string_view text, bool serif) const {
+    const Face* own = face(scriptOf(text), serif);
+    if (own && covers(*own, text)) return own;
+    const Face* most = own;
+    std::size_t mostCount = 0;
+    for (auto& f : faces_) {
+        if (covers(f, text)) return &f;
+        TTF_Font* font = probe(f);
+        if (!font) continue;
+        std::size_t n = 0;
+        for (char32_t c : text)
+            if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) ++n;
+        if (n > mostCount) {
+            mostCount = n;
+            most = &f;
+        }
+    }
+    return most;
+}
+
+TTF_Font* FontBook::open(const Face& face, int pixelSize) const {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto key = std::make_pair(static_cast<std::size_t>(&face - faces_.data()), pixelSize);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    open_[key] = f;
+    return f;
+}
+
+}  // namespace desktop

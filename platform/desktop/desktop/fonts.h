@@ -1,0 +1,75 @@
+#pragma once
+// The fonts of the desktop front end. Every font name the game uses (package
+// fonts, "Arial", anything else) is drawn with faces found on this machine,
+// one per script: Latin, Simplified and Traditional Chinese, Japanese, Korean.
+// A face is accepted for a script only when it really has the glyphs of that
+// script (a coverage test on sample text); a text is drawn with the face of
+// its script, or with the first face that has every one of its code points.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace desktop {
+
+enum class Script { Latin, Hans, Hant, Japanese, Korean };
+inline constexpr int kScriptCount = 5;
+std::string_view scriptName(Script s);
+
+std::u32string decodeUtf8(std::string_view text);  // invalid bytes become U+FFFD
+
+class FontBook {
+public:
+    // Finds the faces (TTF_Init must have run; the book calls it when needed).
+    FontBook();
+    ~FontBook();
+    FontBook(const FontBook&) = delete;
+    FontBook& operator=(const FontBook&) = delete;
+
+    static FontBook& shared();
+
+    // Which Chinese a text of Han characters only is shown in.
+    void setHanScript(Script s) { hanScript_ = s; }
+    Script hanScript() const { return hanScript_; }
+
+    // The script a text belongs to: kana -> Japanese, hangul -> Korean,
+    // Han -> the Han script set above, else Latin.
+    Script scriptOf(std::u32string_view text) const;
+
+    struct Face {
+        std::string file;
+        int index = 0;
+        std::string family;
+        bool serif = false;
+    };
+    // The face for a script; nullptr when none was found at all.
+    const Face* face(Script s, bool serif = false) const;
+    // The face that draws the text: its script's face when it covers every
+    // code point, else the first face that does, else the one that covers most.
+    const Face* faceFor(std::u32string_view text, bool serif = false) const;
+    // Whether the face has a glyph for every code point (spaces and controls aside).
+    bool covers(const Face& face, std::u32string_view text) const;
+    // A family name asks for serif faces when it names one.
+    static bool wantsSerif(std::string_view family);
+
+    // An open font of the face at a pixel size (cached; owned by the book).
+    TTF_Font* open(const Face& face, int pixelSize) const;
+
+    const std::vector<Face>& faces() const { return faces_; }
+
+private:
+    TTF_Font* probe(const Face& face) const;
+    void discover();
+
+    std::vector<Face> faces_;                         // every accepted face
+    int chosen_[2][kScriptCount];                     // [serif][script] -> index into faces_, -1 none
+    Script hanScript_ = Script::Hans;
+    mutable std::map<std::pair<std::size_t, int>, TTF_Font*> open_;  // (face, px)
+    mutable std::map<std::size_t, TTF_Font*> probes_;
+};
+
+}  // namespace desktop

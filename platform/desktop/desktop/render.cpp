@@ -1,0 +1,725 @@
+#include "desktop/render.h"
+
+#include <SDL_ttf.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "desktop/fonts.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "ui/button.h"
+#include "ui/leaves.h"
+#include "ui/list.h"
+#include "ui/loader.h"
+#include "ui/package.h"
+#include "ui/root.h"
+#include "ui/text.h"
+
+namespace desktop {
+
+Affine Affine::then(const Affine& o) const {
+    return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx,
+            o.b * tx + o.d * ty + o.ty};
+}
+
+float Affine::scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+
+namespace {
+
+struct KindLook {
+    SDL_Color fill, stroke, text;
+};
+// Muted, distinct colours: pictures blue, clips green, loaders sand, bare components lavender, buttons amber.
+constexpr KindLook kImage{{197, 216, 236, 255}, {143, 170, 200, 255}, {40, 56, 77, 255}};
+constexpr KindLook kMovie{{201, 228, 202, 255}, {140, 186, 143, 255}, {35, 70, 40, 255}};
+constexpr KindLook kLoader{{238, 224, 200, 255}, {196, 170, 128, 255}, {85, 64, 32, 255}};
+constexpr KindLook kComponent{{221, 214, 236, 255}, {167, 154, 196, 255}, {58, 48, 84, 255}};
+constexpr KindLook kButton{{247, 213, 160, 255}, {214, 165, 96, 255}, {90, 58, 18, 255}};
+constexpr KindLook kComic{{246, 206, 190, 255}, {214, 150, 128, 255}, {92, 44, 28, 255}};
+constexpr SDL_Color kPressedShade{40, 30, 10, 60};
+
+struct Style {
+    float alpha = 1;
+    bool grayed = false;
+};
+
+SDL_Color look(SDL_Color c, const Style& s) {
+    if (s.grayed) {
+        auto y = static_cast<int>(0.3 * c.r + 0.59 * c.g + 0.11 * c.b);
+        auto mix = [&](Uint8 v) { return static_cast<Uint8>((v * 15 + y * 85) / 100); };
+        c = {mix(c.r), mix(c.g), mix(c.b), c.a};
+    }
+    c.a = static_cast<Uint8>(std::lround(c.a * std::clamp(s.alpha, 0.0f, 1.0f)));
+    return c;
+}
+
+SDL_Color toSdl(ui::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+Affine localOf(const ui::Object& o) {
+    ui::Vec2 p0 = o.localToParent({0, 0});
+    ui::Vec2 px = o.localToParent({1, 0});
+    ui::Vec2 py = o.localToParent({0, 1});
+    return {px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y};
+}
+
+void box(DrawList& out, const Affine& m, float w, float h, const KindLook& k, const Style& s, float radius = 10) {
+    DrawItem it;
+    it.type = DrawItem::Type::Shape;
+    it.shape = DrawItem::Shape::RoundRect;
+    it.m = m;
+    it.w = w;
+    it.h = h;
+    it.radius = std::min({radius, w / 2, h / 2});
+    it.fill = look(k.fill, s);
+    it.stroke = look(k.stroke, s);
+    out.push_back(std::move(it));
+}
+
+void caption(DrawList& out, const Affine& m, float w, float h, const std::string& text, SDL_Color color,
+             const Style& s, float maxSize = 22) {
+    if (text.empty() || w < 4 || h < 4) return;
+    DrawItem it;
+    it.type = DrawItem::Type::Text;
+    it.m = m.then(Affine{});
+    // A little padding inside the box.
+    const float pad = std::min(6.0f, std::min(w, h) * 0.1f);
+    it.m = Affine{1, 0, 0, 1, pad, pad}.then(m);
+    it.w = w - 2 * pad;
+    it.h = h - 2 * pad;
+    it.text = text;
+    it.size = std::clamp(std::min(maxSize, h * 0.45f), 8.0f, maxSize);
+    it.halign = 1;
+    it.valign = 1;
+    it.fit = true;
+    it.color = look(color, s);
+    out.push_back(std::move(it));
+}
+
+// The item a "ui://" URL names: its name and label, for loaders without content.
+std::string urlCaption(const std::string& url) {
+    for (auto* pkg : ui::Packages::all()) {
+        if (auto id = ui::desc::itemIdFromUrl(url, pkg->id())) {
+            if (auto* item = pkg->findItemById(*id)) return item->label.empty() ? item->name : item->label;
+        }
+    }
+    auto slash = url.find_last_of("/");
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+std::string objectCaption(const ui::Object& o) {
+    if (!o.label().empty()) return o.label();
+    if (!o.packageItemName().empty()) return o.packageItemName();
+    return o.name();
+}
+
+bool hasDisplayedChild(const ui::Component& c) {
+    for (auto& ch : c.children())
+        if (ch && !ch->isDisposed() && ch->displayed()) return true;
+    return false;
+}
+
+void collect(const ui::Object& o, const Affine& parent, Style style, DrawList& out);
+
+void collectChildren(const ui::Component& c, const Affine& m, const Style& style, DrawList& out) {
+    for (auto& ch : c.childrenInDrawOrder())
+        if (ch) collect(*ch, m, style, out);
+}
+
+void collect(const ui::Object& o, const Affine& parent, Style style, DrawList& out) {
+    if (o.isDisposed() || !o.displayed()) return;
+    style.alpha *= o.alpha();
+    style.grayed = style.grayed || o.grayed();
+    if (style.alpha <= 0.004f) return;
+    const Affine m = localOf(o).then(parent);
+    const float w = o.width(), h = o.height();
+    switch (o.kind()) {
+        case ui::Kind::Image: {
+            auto& img = static_cast<const ui::Image&>(o);
+            KindLook k = kImage;
+            ui::Color tint = img.color();
+            if (tint != ui::Color{}) k.fill = {static_cast<Uint8>((k.fill.r + tint.r) / 2), static_cast<Uint8>((k.fill.g + tint.g) / 2),
+                                               static_cast<Uint8>((k.fill.b + tint.b) / 2), 255};
+            box(out, m, w, h, k, style);
+            caption(out, m, w, h, objectCaption(o), k.text, style);
+            return;
+        }
+        case ui::Kind::MovieClip:
+            box(out, m, w, h, kMovie, style);
+            caption(out, m, w, h, objectCaption(o), kMovie.text, style);
+            return;
+        case ui::Kind::Graph: {
+            auto& g = static_cast<const ui::Graph&>(o);
+            if (g.shape() == ui::GraphShape::Empty || g.color().a == 0) return;
+            DrawItem it;
+            it.shape = g.shape() == ui::GraphShape::Ellipse ? DrawItem::Shape::Ellipse : DrawItem::Shape::Rect;
+            it.m = m;
+            it.w = w;
+            it.h = h;
+            it.fill = look(toSdl(g.color()), style);
+            out.push_back(std::move(it));
+            return;
+        }
+        case ui::Kind::Group: return;
+        case ui::Kind::Text:
+        case ui::Kind::TextInput: {
+            auto& t = static_cast<const ui::TextField&>(o);
+            std::string text = t.text();
+            SDL_Color color = toSdl(t.color());
+            if (o.kind() == ui::Kind::TextInput) {
+                box(out, m, w, h, {{255, 255, 255, 230}, {170, 170, 170, 255}, {0, 0, 0, 255}}, style, 6);
+                if (text.empty()) {
+                    text = static_cast<const ui::TextInput&>(o).prompt();
+                    color = {150, 150, 150, 255};
+                }
+            }
+            if (text.empty()) return;
+            DrawItem it;
+            it.type = DrawItem::Type::Text;
+            it.m = m;
+            it.w = w;
+            it.h = h;
+            if (o.kind() == ui::Kind::TextInput) {
+                // Keep the text off the field's border.
+                const float pad = std::min(8.0f, w * 0.1f);
+                it.m = Affine{1, 0, 0, 1, pad, 0}.then(m);
+                it.w = w - 2 * pad;
+            }
+            it.text = std::move(text);
+            it.family = ui::Packages::fontFamily(t.font());
+            it.size = t.fontSize();
+            it.halign = static_cast<int>(t.align());
+            it.valign = static_cast<int>(t.verticalAlign());
+            it.color = look(color, style);
+            out.push_back(std::move(it));
+            return;
+        }
+        case ui::Kind::Loader: {
+            auto& l = static_cast<const ui::Loader&>(o);
+            auto content = l.content();
+            if (!content && !l.url().empty()) {
+                box(out, m, w, h, kLoader, style);
+                caption(out, m, w, h, urlCaption(l.url()), kLoader.text, style);
+                return;
+            }
+            collectChildren(l, m, style, out);
+            return;
+        }
+        case ui::Kind::List: {
+            DrawItem clip;
+            clip.type = DrawItem::Type::ClipBegin;
+            clip.m = m;
+            clip.w = w;
+            clip.h = h;
+            out.push_back(clip);
+            collectChildren(static_cast<const ui::Component&>(o), m, style, out);
+            DrawItem end;
+            end.type = DrawItem::Type::ClipEnd;
+            out.push_back(end);
+            return;
+        }
+        case ui::Kind::Button: {
+            auto& b = static_cast<const ui::Button&>(o);
+            if (!hasDisplayedChild(b)) {
+                box(out, m, w, h, kButton, style, 14);
+                caption(out, m, w, h, b.title().empty() ? objectCaption(o) : b.title(), kButton.text, style, 26);
+            } else {
+                collectChildren(b, m, style, out);
+            }
+            if (b.pressed()) {
+                DrawItem shade;
+                shade.shape = DrawItem::Shape::RoundRect;
+                shade.m = m;
+                shade.w = w;
+                shade.h = h;
+                shade.radius = std::min({12.0f, w / 2, h / 2});
+                shade.fill = look(kPressedShade, style);
+                out.push_back(std::move(shade));
+            }
+            return;
+        }
+        case ui::Kind::Root: {
+            DrawItem bg;
+            bg.m = m;
+            bg.w = w;
+            bg.h = h;
+            bg.fill = Palette{}.background;
+            out.push_back(std::move(bg));
+            collectChildren(static_cast<const ui::Component&>(o), m, style, out);
+            return;
+        }
+        case ui::Kind::Component:
+        case ui::Kind::Slider: {
+            auto& c = static_cast<const ui::Component&>(o);
+            if (!hasDisplayedChild(c) && !o.label().empty()) {
+                box(out, m, w, h, kComponent, style);
+                caption(out, m, w, h, o.label(), kComponent.text, style);
+                return;
+            }
+            collectChildren(c, m, style, out);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void collectRoot(const ui::Root& root, DrawList& out) { collect(root, Affine{}, Style{}, out); }
+
+void collectWidgets(DrawList& out, const void* pressed) {
+    engine::Runtime::get().forEachObject([&](engine::Object& o) {
+        if (o.isDestroyed() || !o.isActive()) return;
+        for (auto& c : o.components()) {
+            if (!c || c->isDestroyed()) continue;
+            const Style style;
+            if (auto* label = dynamic_cast<const engine::TextLabel*>(c.get())) {
+                if (label->text().empty()) continue;
+                DrawItem it;
+                it.type = DrawItem::Type::Text;
+                it.m = {1, 0, 0, 1, static_cast<float>(label->place.x), static_cast<float>(label->place.y)};
+                it.w = static_cast<float>(label->place.width);
+                it.h = static_cast<float>(label->place.height);
+                it.text = label->text();
+                it.size = static_cast<float>(label->fontSize);
+                it.halign = it.w > 0 ? 1 : 0;
+                it.valign = it.h > 0 ? 1 : 0;
+                it.color = {30, 30, 34, 255};
+                out.push_back(std::move(it));
+            } else if (auto* button = dynamic_cast<const engine::PressButton*>(c.get())) {
+                const auto& p = button->place;
+                Affine m{1, 0, 0, 1, static_cast<float>(p.x), static_cast<float>(p.y)};
+                box(out, m, static_cast<float>(p.width), static_cast<float>(p.height), kButton, style, 14);
+                caption(out, m, static_cast<float>(p.width), static_cast<float>(p.height), button->caption, kButton.text, style, 26);
+                if (button == pressed) {
+                    DrawItem shade;
+                    shade.shape = DrawItem::Shape::RoundRect;
+                    shade.m = m;
+                    shade.w = static_cast<float>(p.width);
+                    shade.h = static_cast<float>(p.height);
+                    shade.radius = 14;
+                    shade.fill = kPressedShade;
+                    out.push_back(std::move(shade));
+                }
+            } else if (auto* anim = dynamic_cast<const engine::SkeletonAnimation*>(c.get())) {
+                const auto& p = anim->place;
+                Affine m{1, 0, 0, 1, static_cast<float>(p.x), static_cast<float>(p.y)};
+                box(out, m, static_cast<float>(p.width), static_cast<float>(p.height), kComic, style, 18);
+                caption(out, m, static_cast<float>(p.width), static_cast<float>(p.height),
+                        anim->caption.empty() ? anim->data : anim->caption, kComic.text, style, 30);
+            }
+        }
+    });
+}
+
+std::uint64_t signature(const DrawList& list) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const auto& it : list) {
+        mix(&it.type, sizeof it.type);
+        mix(&it.m, sizeof it.m);
+        mix(&it.w, sizeof it.w);
+        mix(&it.h, sizeof it.h);
+        mix(&it.shape, sizeof it.shape);
+        mix(&it.radius, sizeof it.radius);
+        mix(&it.fill, sizeof it.fill);
+        mix(&it.stroke, sizeof it.stroke);
+        mix(it.text.data(), it.text.size());
+        mix(it.family.data(), it.family.size());
+        mix(&it.size, sizeof it.size);
+        mix(&it.halign, sizeof it.halign);
+        mix(&it.valign, sizeof it.valign);
+        mix(&it.color, sizeof it.color);
+        const bool flags[2] = {it.wrap, it.fit};
+        mix(flags, sizeof flags);
+    }
+    return h;
+}
+
+// --- painting ---
+
+Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {}
+
+Painter::~Painter() {
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
+    ui::Vec2 q = m.apply(p);
+    return {q.x * k_ + ox_, q.y * k_ + oy_};
+}
+
+void Painter::setClip() {
+    const SDL_Rect& c = clips_.empty() ? viewport_ : clips_.back();
+    SDL_RenderSetClipRect(r_, &c);
+}
+
+void Painter::paint(const DrawList& list, float designW, float designH) {
+    ++paintCount_;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    k_ = designW > 0 && designH > 0 ? std::min(ow / designW, oh / designH) : 1;
+    ox_ = std::round((ow - designW * k_) * 0.5f);
+    oy_ = std::round((oh - designH * k_) * 0.5f);
+    viewport_ = {static_cast<int>(ox_), static_cast<int>(oy_), static_cast<int>(std::lround(designW * k_)),
+                 static_cast<int>(std::lround(designH * k_))};
+    SDL_RenderSetClipRect(r_, nullptr);
+    const SDL_Color lb = Palette{}.letterbox;
+    SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, 255);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    clips_.clear();
+    setClip();
+    for (const auto& it : list) {
+        switch (it.type) {
+            case DrawItem::Type::Shape: shape(it); break;
+            case DrawItem::Type::Text: text(it); break;
+            case DrawItem::Type::ClipBegin: {
+                ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
+                float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+                for (auto& p : c) {
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                }
+                SDL_Rect want{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                              static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+                SDL_Rect cur = clips_.empty() ? viewport_ : clips_.back();
+                SDL_Rect both{};
+                if (!SDL_IntersectRect(&want, &cur, &both)) both = {cur.x, cur.y, 0, 0};
+                clips_.push_back(both);
+                setClip();
+                break;
+            }
+            case DrawItem::Type::ClipEnd:
+                if (!clips_.empty()) clips_.pop_back();
+                setClip();
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    // Texts not drawn for a while go.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (paintCount_ - it->second.used > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::shape(const DrawItem& it) {
+    if (it.w <= 0 || it.h <= 0) return;
+    std::vector<ui::Vec2> pts;
+    const float pxPerUnit = k_ * it.m.scale();
+    switch (it.shape) {
+        case DrawItem::Shape::Rect:
+            pts = {{0, 0}, {it.w, 0}, {it.w, it.h}, {0, it.h}};
+            break;
+        case DrawItem::Shape::RoundRect: {
+            const float r = std::min({it.radius, it.w / 2, it.h / 2});
+            if (r * pxPerUnit < 1) {
+                pts = {{0, 0}, {it.w, 0}, {it.w, it.h}, {0, it.h}};
+                break;
+            }
+            const ui::Vec2 centres[4] = {{it.w - r, r}, {it.w - r, it.h - r}, {r, it.h - r}, {r, r}};
+            constexpr int kSteps = 8;
+            for (int q = 0; q < 4; ++q) {
+                for (int s = 0; s <= kSteps; ++s) {
+                    double a = (q - 1) * std::numbers::pi / 2 + s * (std::numbers::pi / 2) / kSteps;
+                    pts.push_back({centres[q].x + r * static_cast<float>(std::cos(a)), centres[q].y + r * static_cast<float>(std::sin(a))});
+                }
+            }
+            break;
+        }
+        case DrawItem::Shape::Ellipse: {
+            const int n = std::clamp(static_cast<int>(std::max(it.w, it.h) * pxPerUnit / 3), 16, 96);
+            for (int i = 0; i < n; ++i) {
+                double a = 2 * std::numbers::pi * i / n;
+                pts.push_back({it.w / 2 * (1 + static_cast<float>(std::cos(a))), it.h / 2 * (1 + static_cast<float>(std::sin(a)))});
+            }
+            break;
+        }
+    }
+    if (it.stroke.a > 0 && std::min(it.w, it.h) * pxPerUnit > 6) {
+        polygon(pts, it.m, it.stroke, 0);
+        polygon(pts, it.m, it.fill, 1.5f);
+    } else {
+        polygon(pts, it.m, it.fill, 0);
+    }
+}
+
+// A convex polygon (local points, clockwise on screen), shrunk by `inset`
+// output pixels, with a one-pixel feathered rim so edges look smooth.
+void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset) {
+    if (local.size() < 3 || color.a == 0) return;
+    // An upright rectangle: crisp edges on whole pixels, no rim.
+    if (local.size() == 4 && m.axisAligned() && inset == 0) {
+        ui::Vec2 a = out(m, local[0]), b = out(m, local[2]);
+        SDL_FRect fr{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        SDL_Rect rr{static_cast<int>(std::lround(fr.x)), static_cast<int>(std::lround(fr.y)),
+                    static_cast<int>(std::lround(fr.x + fr.w)) - static_cast<int>(std::lround(fr.x)),
+                    static_cast<int>(std::lround(fr.y + fr.h)) - static_cast<int>(std::lround(fr.y))};
+        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(r_, &rr);
+        return;
+    }
+    const std::size_t n = local.size();
+    std::vector<ui::Vec2> p(n);
+    ui::Vec2 centre{0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        p[i] = out(m, local[i]);
+        centre = centre + p[i];
+    }
+    centre = centre * (1.0f / static_cast<float>(n));
+    // Outward normal at each vertex: the mean of its two edges' normals.
+    std::vector<ui::Vec2> normal(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ui::Vec2 prev = p[(i + n - 1) % n], next = p[(i + 1) % n];
+        ui::Vec2 e1 = p[i] - prev, e2 = next - p[i];
+        ui::Vec2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
+        auto norm = [](ui::Vec2 v) {
+            float l = v.length();
+            return l > 1e-6f ? v * (1 / l) : ui::Vec2{0, 0};
+        };
+        ui::Vec2 nv = norm(norm(n1) + norm(n2));
+        // Face away from the centre whatever the winding.
+        if ((p[i].x - centre.x) * nv.x + (p[i].y - centre.y) * nv.y < 0) nv = nv * -1;
+        normal[i] = nv;
+    }
+    const float feather = 0.5f;
+    std::vector<SDL_Vertex> v;
+    v.reserve(2 * n + 1);
+    const SDL_Color clear{color.r, color.g, color.b, 0};
+    v.push_back({{centre.x, centre.y}, color, {0, 0}});
+    for (std::size_t i = 0; i < n; ++i) {
+        ui::Vec2 q = p[i] - normal[i] * (inset + feather);
+        v.push_back({{q.x, q.y}, color, {0, 0}});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        ui::Vec2 q = p[i] - normal[i] * (inset - feather);
+        v.push_back({{q.x, q.y}, clear, {0, 0}});
+    }
+    std::vector<int> idx;
+    idx.reserve(n * 9);
+    const int N = static_cast<int>(n);
+    for (int i = 0; i < N; ++i) {
+        int a = 1 + i, b = 1 + (i + 1) % N;
+        idx.insert(idx.end(), {0, a, b});
+        int oa = 1 + N + i, ob = 1 + N + (i + 1) % N;
+        idx.insert(idx.end(), {a, oa, ob, a, ob, b});
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+namespace {
+bool isCjk(char32_t c) { return c >= 0x2E80; }
+
+// Marks that never begin a line, and brackets that never end one.
+bool noLineStart(char32_t c) {
+    static const std::u32string_view marks = U"ー、。，．・：；！？）」』】〉》〕ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々,.!?:;)]}%";
+    return marks.find(c) != std::u32string_view::npos;
+}
+bool noLineEnd(char32_t c) {
+    static const std::u32string_view marks = U"（「『【〈《〔([{";
+    return marks.find(c) != std::u32string_view::npos;
+}
+
+std::string encodeUtf8(std::u32string_view s) {
+    std::string o;
+    for (char32_t c : s) {
+        if (c < 0x80) o += static_cast<char>(c);
+        else if (c < 0x800) {
+            o += static_cast<char>(0xC0 | (c >> 6));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            o += static_cast<char>(0xE0 | (c >> 12));
+            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            o += static_cast<char>(0xF0 | (c >> 18));
+            o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return o;
+}
+
+int widthOf(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Greedy line breaking: at spaces, and between CJK characters.
+std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int maxWidth, bool wrap) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t nl = text.find(U'\n', start);
+        std::u32string_view para = text.substr(start, nl == std::u32string_view::npos ? std::u32string_view::npos : nl - start);
+        if (!wrap || maxWidth <= 0 || widthOf(f, encodeUtf8(para)) <= maxWidth) {
+            lines.push_back(encodeUtf8(para));
+        } else {
+            std::size_t ls = 0;
+            while (ls < para.size()) {
+                std::size_t lastBreak = std::u32string_view::npos;
+                std::size_t i = ls;
+                for (; i < para.size(); ++i) {
+                    if (i > ls && (para[i] == U' ' || isCjk(para[i]) || isCjk(para[i - 1])) && !noLineStart(para[i]) &&
+                        !noLineEnd(para[i - 1]))
+                        lastBreak = i;
+                    if (widthOf(f, encodeUtf8(para.substr(ls, i + 1 - ls))) > maxWidth && i > ls) break;
+                }
+                if (i >= para.size()) {
+                    lines.push_back(encodeUtf8(para.substr(ls)));
+                    break;
+                }
+                std::size_t cut = lastBreak != std::u32string_view::npos && lastBreak > ls ? lastBreak : i;
+                lines.push_back(encodeUtf8(para.substr(ls, cut - ls)));
+                ls = cut;
+                while (ls < para.size() && para[ls] == U' ') ++ls;
+            }
+        }
+        if (nl == std::u32string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+}  // namespace
+
+Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line) {
+    auto key = std::make_tuple(face, px, line);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextTexture t;
+        TTF_Font* f = fonts_.open(*static_cast<const FontBook::Face*>(face), px);
+        if (f && !line.empty()) {
+            // White glyphs, tinted per draw: one texture serves every colour.
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+                t.texture = SDL_CreateTextureFromSurface(r_, s);
+                t.w = s->w;
+                t.h = s->h;
+                SDL_FreeSurface(s);
+                if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = texts_.emplace(key, t).first;
+    }
+    it->second.used = paintCount_;
+    return &it->second;
+}
+
+void Painter::text(const DrawItem& it) {
+    if (it.text.empty() || it.color.a == 0) return;
+    const std::u32string u = decodeUtf8(it.text);
+    const FontBook::Face* face = fonts_.faceFor(u, FontBook::wantsSerif(it.family));
+    if (!face) return;
+    const float s = k_ * it.m.scale();  // output pixels per local unit
+    if (s <= 0) return;
+    int px = std::max(4, static_cast<int>(std::lround(it.size * s)));
+    const int maxW = it.w > 0 ? static_cast<int>(it.w * s) : 0;
+    const int maxH = it.h > 0 ? static_cast<int>(it.h * s) : 0;
+    TTF_Font* f = fonts_.open(*face, px);
+    if (!f) return;
+    std::vector<std::string> lines = breakLines(f, u, maxW, it.wrap);
+    if (it.fit) {
+        auto fits = [&] {
+            const int total = TTF_FontLineSkip(f) * static_cast<int>(lines.size());
+            if (maxH > 0 && total > maxH) return false;
+            for (auto& l : lines)
+                if (maxW > 0 && widthOf(f, l) > maxW) return false;
+            return true;
+        };
+        while (!fits() && px > std::max(6, static_cast<int>(8 * s))) {
+            px = std::max(6, px * 9 / 10);
+            f = fonts_.open(*face, px);
+            if (!f) return;
+            lines = breakLines(f, u, maxW, it.wrap);
+        }
+    }
+    const int skip = TTF_FontLineSkip(f);
+    const int total = skip * static_cast<int>(lines.size());
+    float y = 0;
+    if (it.valign == 1) y = (maxH - total) * 0.5f;
+    else if (it.valign == 2) y = static_cast<float>(maxH - total);
+    const bool straight = it.m.axisAligned() && it.m.a > 0 && it.m.d > 0;
+    for (auto& line : lines) {
+        TextTexture* t = lineTexture(face, px, line);
+        if (t && t->texture) {
+            float x = 0;
+            if (it.halign == 1) x = (maxW - t->w) * 0.5f;
+            else if (it.halign == 2) x = static_cast<float>(maxW - t->w);
+            // Corners in local units, then to the output.
+            ui::Vec2 c[4] = {{x / s, y / s}, {(x + t->w) / s, y / s}, {(x + t->w) / s, (y + t->h) / s}, {x / s, (y + t->h) / s}};
+            SDL_Vertex v[4];
+            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            ui::Vec2 o0 = out(it.m, c[0]);
+            // Whole pixels keep unrotated text crisp.
+            ui::Vec2 snap = straight ? ui::Vec2{std::round(o0.x) - o0.x, std::round(o0.y) - o0.y} : ui::Vec2{0, 0};
+            for (int i = 0; i < 4; ++i) {
+                ui::Vec2 o = out(it.m, c[i]) + snap;
+                if (straight) o = {o0.x + snap.x + (i == 1 || i == 2 ? static_cast<float>(t->w) : 0.0f),
+                                   o0.y + snap.y + (i >= 2 ? static_cast<float>(t->h) : 0.0f)};
+                v[i] = {{o.x, o.y}, it.color, uv[i]};
+            }
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(r_, t->texture, v, 4, idx, 6);
+        }
+        y += static_cast<float>(skip);
+    }
+}
+
+// --- offscreen ---
+
+SDL_Surface* renderOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    {
+        Painter painter(r, FontBook::shared());
+        DrawList list;
+        const ui::Root& root = ui::root();
+        collectRoot(root, list);
+        collectWidgets(list);
+        painter.paint(list, root.width(), root.height());
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    return surface;
+}
+
+bool saveScreenshot(const std::string& file, int width, int height, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (width <= 0 || height <= 0) return fail("the picture size must be positive");
+    SDL_Surface* s = renderOffscreen(width, height);
+    if (!s) return fail(std::string("cannot render offscreen: ") + SDL_GetError());
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(s->w);
+    image.height = static_cast<png_uint_32>(s->h);
+    image.format = PNG_FORMAT_RGBA;
+    SDL_LockSurface(s);
+    int ok = png_image_write_to_file(&image, file.c_str(), 0, s->pixels, s->pitch, nullptr);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    if (!ok) return fail("cannot write " + file + ": " + image.message);
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,113 @@
+#pragma once
+// Drawing the UI root. Collecting turns the visible tree into a flat list of
+// shapes and texts in root coordinates (draw order, alpha and grayed state
+// applied); painting puts that list on an SDL renderer, fitted and
+// letterboxed. A still screen gives the same list, which lets the window skip
+// painting (see signature()).
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ui/geometry.h"
+
+namespace ui {
+class Object;
+class Root;
+}  // namespace ui
+
+namespace desktop {
+
+class FontBook;
+
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    ui::Vec2 apply(ui::Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine then(const Affine& outer) const;  // this first, then outer
+    float scale() const;                     // uniform scale it stands for
+    bool axisAligned() const { return b == 0 && c == 0; }
+};
+
+struct DrawItem {
+    enum class Type { Shape, Text, ClipBegin, ClipEnd };
+    enum class Shape { Rect, RoundRect, Ellipse };
+    Type type = Type::Shape;
+    Affine m;  // local -> root
+    float w = 0, h = 0;
+    // Shapes.
+    Shape shape = Shape::Rect;
+    float radius = 0;
+    SDL_Color fill{0, 0, 0, 0};
+    SDL_Color stroke{0, 0, 0, 0};  // alpha 0: no outline
+    // Texts.
+    std::string text;
+    std::string family;
+    float size = 24;
+    int halign = 0;  // 0 left, 1 centre, 2 right
+    int valign = 0;  // 0 top, 1 middle, 2 bottom
+    bool wrap = true;
+    bool fit = false;  // shrink the font until the text fits the box
+    SDL_Color color{0, 0, 0, 255};
+};
+using DrawList = std::vector<DrawItem>;
+
+// The placeholder look: colours by kind.
+struct Palette {
+    SDL_Color background{244, 241, 234, 255};
+    SDL_Color letterbox{32, 34, 38, 255};
+};
+
+// The visible tree below (and with) the root, in draw order.
+void collectRoot(const ui::Root& root, DrawList& out);
+// The engine's own widgets (labels, press buttons, still animations) that are
+// active; `pressed` is shown held down.
+void collectWidgets(DrawList& out, const void* pressed = nullptr);
+// Changes whenever anything on screen would change.
+std::uint64_t signature(const DrawList& list);
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, FontBook& fonts);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Paints the list over a design area of designW x designH, fitted and
+    // centred in the renderer's output.
+    void paint(const DrawList& list, float designW, float designH);
+    // Textures kept for texts (for tests and the benchmark).
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    void shape(const DrawItem& item);
+    void polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset);
+    void text(const DrawItem& item);
+    TextTexture* lineTexture(const void* face, int px, const std::string& line);
+    ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
+    void setClip();
+
+    SDL_Renderer* r_;
+    FontBook& fonts_;
+    float k_ = 1, ox_ = 0, oy_ = 0;
+    SDL_Rect viewport_{};
+    std::vector<SDL_Rect> clips_;
+    std::map<std::tuple<const void*, int, std::string>, TextTexture> texts_;
+    std::uint64_t paintCount_ = 0;
+};
+
+// Renders the UI root (and the engine widgets) to a surface of the given size
+// with the software renderer: no display needed. The caller frees the surface.
+SDL_Surface* renderOffscreen(int width, int height);
+// The same, written as a PNG; false (with the reason) on failure.
+bool saveScreenshot(const std::string& file, int width, int height, std::string* error = nullptr);
+
+}  // namespace desktop

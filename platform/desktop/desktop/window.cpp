@@ -1,0 +1,227 @@
+#include "desktop/window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "desktop/fonts.h"
+#include "desktop/render.h"
+#include "engine/app.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "ui/root.h"
+
+namespace desktop {
+
+namespace {
+double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// The top-most active press button at a root point.
+std::shared_ptr<engine::Component> pressButtonAt(ui::Vec2 p) {
+    std::shared_ptr<engine::Component> hit;
+    engine::Runtime::get().forEachObject([&](engine::Object& o) {
+        if (o.isDestroyed() || !o.isActive()) return;
+        for (auto& c : o.components()) {
+            auto* b = dynamic_cast<engine::PressButton*>(c.get());
+            if (!b || b->isDestroyed()) continue;
+            const auto& r = b->place;
+            if (p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height) hit = c;
+        }
+    });
+    return hit;
+}
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::displayAvailable(std::string* why) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool named = driver && *driver;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if (!named && !(x && *x) && !(wl && *wl)) {
+        if (why) *why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::open(const WindowOptions& options, std::string* error) {
+    options_ = options;
+    // Touches arrive as the mouse as well; the mouse must not make touches of its own.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!displayAvailable(error)) return false;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
+    updateScreenSize();
+    return true;
+}
+
+void Window::updateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    ui::root().setScreenSize(static_cast<float>(w), static_cast<float>(h));
+    dirty_ = true;
+}
+
+void Window::pointer(int kind, float x, float y) {
+    auto& root = ui::root();
+    const ui::Vec2 p = root.screenToRoot({x, y});
+    if (kind == 0) {
+        down_ = true;
+        // The engine's own buttons lie over the UI root.
+        if (auto b = pressButtonAt(p)) {
+            pressed_ = b;
+            return;
+        }
+        root.pointerDown(0, p);
+    } else if (kind == 1) {
+        if (!down_ || !pressed_.expired()) return;
+        root.pointerMove(0, p);
+    } else {
+        if (!down_) return;
+        down_ = false;
+        if (auto b = pressed_.lock()) {
+            pressed_.reset();
+            if (b == pressButtonAt(p))
+                if (auto* pb = dynamic_cast<engine::PressButton*>(b.get())) pb->press();
+            return;
+        }
+        root.pointerUp(0, p);
+    }
+}
+
+void Window::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && down_) {
+                down_ = false;
+                pressed_.reset();
+                ui::root().pointerCancel();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION: pointer(1, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer(2, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Window::run() {
+    if (!window_) return;
+    auto& rt = engine::Runtime::get();
+    const int fps = engine::App::targetFrameRate() > 0 ? std::min(engine::App::targetFrameRate(), 240) : 60;
+    const double period = 1.0 / fps;
+    const double start = now();
+    double last = start;
+    double next = start;
+    std::uint64_t shown = 0;
+    std::uint64_t stillFrames = 0;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool blockingWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
+    DrawList list;
+    // After a second without change the loop ticks slower; any input brings it back at once.
+    constexpr std::uint64_t kStillAfter = 60;
+    constexpr double kStillPeriod = 1.0 / 20;
+    while (!closed_ && !engine::App::quitRequested()) {
+        // Sleep until the frame is due, taking input as it comes.
+        SDL_Event e;
+        for (;;) {
+            const double wait = next - now();
+            if (wait <= 0.0005) {
+                while (SDL_PollEvent(&e)) handle(e);
+                break;
+            }
+            const int ms = std::max(1, static_cast<int>(wait * 1000));
+            bool got = false;
+            if (blockingWait) {
+                got = SDL_WaitEventTimeout(&e, ms) != 0;
+            } else {
+                // Drivers without a blocking wait would poll every millisecond: sleep instead.
+                SDL_Delay(static_cast<Uint32>(std::min(ms, 16)));
+                got = SDL_PollEvent(&e) != 0;
+            }
+            if (got) {
+                handle(e);
+                if (stillFrames >= kStillAfter && e.type != SDL_MOUSEMOTION) {
+                    stillFrames = 0;
+                    next = now();
+                } else if (e.type == SDL_MOUSEMOTION && down_) {
+                    stillFrames = 0;
+                }
+            }
+        }
+        if (closed_) break;
+        const double t = now();
+        // A stall (a dragged window, a debugger) is not replayed as a burst of game time.
+        rt.frame(std::clamp(t - last, 0.0, 0.1));
+        last = t;
+        ++stats_.frames;
+
+        list.clear();
+        const auto& root = ui::root();
+        collectRoot(root, list);
+        collectWidgets(list, pressed_.lock().get());
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
+        if (dirty_ || sig != shown) {
+            painter_->paint(list, root.width(), root.height());
+            SDL_RenderPresent(renderer_);
+            ++stats_.paints;
+            shown = sig;
+            dirty_ = false;
+            stillFrames = 0;
+        } else {
+            ++stillFrames;
+        }
+        next += stillFrames >= kStillAfter ? kStillPeriod : period;
+        if (next < now() - period) next = now();  // fell behind: no catching up
+        if (options_.quitAfter > 0 && now() - start >= options_.quitAfter) break;
+    }
+    engine::Log::info("desktop: " + std::to_string(stats_.frames) + " frames, " + std::to_string(stats_.paints) +
+                      " painted, in " + std::to_string(static_cast<int>(now() - start)) + " s");
+}
+
+}  // namespace desktop

@@ -1,0 +1,169 @@
+// Fonts cover every text of the game, by language; sound clips are found by name.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/audio.h"
+#include "desktop/fonts.h"
+#include "engine/log.h"
+
+namespace {
+
+using desktop::FontBook;
+using desktop::Script;
+
+// Every code point the face lacks, as U+XXXX.
+std::string missing(const FontBook& book, const FontBook::Face& face, const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c <= ' ') continue;
+        if (!book.covers(face, std::u32string(1, c))) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " U+%04X", static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+TEST(Fonts, EachLanguageHasAFaceOfItsOwnScript) {
+    struct Case {
+        Script script;
+        const char* text;
+        const char* tag;  // expected in the face's family, "" for any
+    };
+    const Case cases[] = {
+        {Script::Latin, "Settings, Achievements – Level 12!", ""},
+        {Script::Hans, "设置成就关卡体力", " SC"},
+        {Script::Hant, "設定成就關卡體力", " TC"},
+        {Script::Japanese, "せってい・ステージ", " JP"},
+        {Script::Korean, "설정 업적", " KR"},
+    };
+    FontBook& book = FontBook::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(desktop::scriptName(c.script));
+        const FontBook::Face* face = book.face(c.script);
+        ASSERT_NE(face, nullptr);
+        EXPECT_NE(face->family.find(c.tag), std::string::npos) << face->family;
+        EXPECT_EQ(missing(book, *face, desktop::decodeUtf8(c.text)), "");
+    }
+}
+
+TEST(Fonts, ScriptOfATextPicksItsFace) {
+    FontBook& book = FontBook::shared();
+    const auto hanBefore = book.hanScript();
+    EXPECT_EQ(book.scriptOf(desktop::decodeUtf8("hello")), Script::Latin);
+    EXPECT_EQ(book.scriptOf(desktop::decodeUtf8("今日はステージ")), Script::Japanese);
+    EXPECT_EQ(book.scriptOf(desktop::decodeUtf8("오늘")), Script::Korean);
+    book.setHanScript(Script::Hant);
+    EXPECT_EQ(book.scriptOf(desktop::decodeUtf8("關卡")), Script::Hant);
+    book.setHanScript(hanBefore);
+    // A Latin text with one CJK character still gets a face that has both.
+    auto mixed = desktop::decodeUtf8("Level 3 ★ 狗");
+    const FontBook::Face* f = book.faceFor(mixed);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(missing(book, *f, mixed), "");
+}
+
+// Every text of the game's strings resources and tables, checked code point
+// by code point against the face chosen for it.
+void forEachText(const std::filesystem::path& folder, const std::function<void(const std::string&, const std::string&)>& fn) {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        const auto& p = entry.path();
+        const std::string where = p.lexically_relative(folder).string();
+        if (p.extension() == ".xml") {
+            pugi::xml_document doc;
+            if (!doc.load_file(p.c_str())) continue;
+            std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node n) {
+                for (auto c : n.children()) {
+                    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) fn(where, c.value());
+                    walk(c);
+                }
+            };
+            walk(doc);
+        } else if (p.extension() == ".json") {
+            std::ifstream in(p);
+            auto j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded()) continue;
+            std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+                if (v.is_string()) fn(where, v.get<std::string>());
+                else if (v.is_structured())
+                    for (auto& x : v) walk(x);
+            };
+            walk(j);
+        }
+    }
+}
+
+TEST(Fonts, EveryTextOfTheGameCanBeDrawn) {
+    FontBook& book = FontBook::shared();
+    int checked = 0;
+    std::string problems;
+    auto check = [&](const std::string& where, const std::string& text) {
+        auto u = desktop::decodeUtf8(text);
+        // Traditional Chinese resources are drawn with the Traditional face.
+        book.setHanScript(where.find("Hant") != std::string::npos || where.find("zh-TW") != std::string::npos ||
+                                  where.find("tw") != std::string::npos
+                              ? Script::Hant
+                              : Script::Hans);
+        const FontBook::Face* f = book.faceFor(u);
+        ++checked;
+        if (!f) {
+            problems += where + ": no face for \"" + text + "\"\n";
+            return;
+        }
+        if (auto m = missing(book, *f, u); !m.empty()) problems += where + ": \"" + text + "\" lacks" + m + "\n";
+    };
+    for (auto sub : {"text", "packages"}) forEachText(std::filesystem::path(TAILWAG_ASSETS_DIR) / sub, check);
+    book.setHanScript(Script::Hans);
+    EXPECT_EQ(problems, "");
+    (void)checked;
+}
+
+TEST(Audio, EverySoundNameHasAGeneratedClip) {
+    const char* names[] = {"UFOEffect", "bianda", "catsmoke", "clockDi", "daqieffect", "dianliu", "dog1", "dog2",
+                           "dogzhongdu", "door1", "door2", "eatapple", "end", "gua", "guangchangwu", "itemClicked",
+                           "jianxiaosheng", "jiao", "jiejiexiao", "kouxiangtang", "liefengStone", "luan", "mat",
+                           "over", "penwu", "pia", "qiangqiang", "qiqiu", "shache", "shaozi", "shit", "shuibei",
+                           "takepicture", "weiboluOK", "win", "wolf", "x", "bgm", "bgmEnd"};
+    desktop::MixerAudio audio(desktop::defaultSoundFolders(TAILWAG_ASSETS_DIR));
+    std::vector<std::uintmax_t> sizes;
+    for (auto* n : names) {
+        auto p = audio.locate({n, std::string("audio/") + n + ".wav"});
+        EXPECT_FALSE(p.empty()) << n;
+        if (!p.empty()) sizes.push_back(std::filesystem::file_size(p));
+    }
+    EXPECT_TRUE(audio.locate({"nosuch", "audio/nosuch.wav"}).empty());
+}
+
+TEST(Audio, AMissingClipIsLoggedOnceAndPlaysNothing) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(TAILWAG_ASSETS_DIR));
+    ASSERT_NE(audio, nullptr);
+    engine::Log::clearHistory();
+    for (int i = 0; i < 3; ++i) audio->playOneShot({"nosuch", "audio/nosuch.wav"});
+    audio->sourcePlay(1, {"nosuch", "audio/nosuch.wav"}, true, 1.0f, false);
+    audio->playOneShot({"dog1", "audio/dog1.wav"});
+    audio->sourcePlay(2, {"bgm", "audio/bgm.wav"}, true, 0.5f, false);
+    audio->sourcePause(2);
+    audio->sourcePlay(2, {"bgm", "audio/bgm.wav"}, true, 0.5f, true);
+    const auto& lines = engine::Log::history();
+    auto n = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("nosuch") != std::string::npos; });
+    EXPECT_EQ(n, 1);
+    auto others = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("desktop: sound") != std::string::npos; });
+    EXPECT_EQ(others, 1);
+    audio.reset();
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The offscreen picture of a small screen built in code: colours at chosen points.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "desktop/fonts.h"
+#include "desktop/render.h"
+#include "ui/button.h"
+#include "ui/leaves.h"
+#include "ui/list.h"
+#include "ui/root.h"
+#include "ui/text.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+    return {r, g, b};
+}
+
+bool near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::shared_ptr<ui::Graph> rect(float x, float y, float w, float h, ui::Color c) {
+    auto g = std::make_shared<ui::Graph>();
+    g->setXY(x, y);
+    g->setSize(w, h);
+    g->setColor(c);
+    return g;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& root = ui::root();
+        root.reset();
+        root.addChild(rect(100, 100, 200, 100, {208, 48, 48, 255}));  // a plain box
+
+        auto img = std::make_shared<ui::Image>();  // a picture placeholder with its label
+        img->setXY(400, 100);
+        img->setSize(200, 150);
+        img->setLabel("dog");
+        root.addChild(img);
+
+        auto text = std::make_shared<ui::TextField>();
+        text->setXY(700, 100);
+        text->setSize(300, 200);
+        text->setFontSize(140);
+        text->setColor({20, 20, 140, 255});
+        text->setText("狗W");
+        root.addChild(text);
+
+        auto hidden = rect(100, 300, 200, 100, {40, 200, 40, 255});
+        hidden->setVisible(false);
+        root.addChild(hidden);
+
+        // Added first, but its sorting order puts it on top of the second.
+        auto top = rect(400, 300, 200, 100, {30, 60, 220, 255});
+        top->setSortingOrder(5);
+        root.addChild(top);
+        root.addChild(rect(450, 320, 200, 100, {240, 220, 40, 255}));
+
+        // A list clips its items to its own bounds.
+        auto list = std::make_shared<ui::List>();
+        list->setXY(700, 400);
+        list->setSize(200, 100);
+        root.addChild(list);
+        list->addChild(rect(0, 0, 400, 300, {200, 40, 200, 255}));
+
+        // Half transparent over the red box.
+        auto veil = rect(250, 100, 50, 100, {255, 255, 255, 255});
+        veil->setAlpha(0.5f);
+        root.addChild(veil);
+    }
+    void TearDown() override { ui::root().reset(); }
+};
+
+TEST_F(RenderTest, ColoursAtChosenPoints) {
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    const Rgb background{244, 241, 234};
+    EXPECT_TRUE(near(pixel(s, 150, 150), {208, 48, 48}));          // the box
+    EXPECT_TRUE(near(pixel(s, 275, 150), {231, 151, 151}, 8));     // half-transparent white over it
+    EXPECT_TRUE(near(pixel(s, 420, 120), {197, 216, 236}));        // picture placeholder
+    EXPECT_TRUE(near(pixel(s, 200, 350), background));             // the hidden object is not drawn
+    EXPECT_TRUE(near(pixel(s, 500, 350), {30, 60, 220}));          // sorting order wins over child order
+    EXPECT_TRUE(near(pixel(s, 620, 410), {240, 220, 40}));         // the other one outside the overlap
+    EXPECT_TRUE(near(pixel(s, 750, 450), {200, 40, 200}));         // list item inside the list
+    EXPECT_TRUE(near(pixel(s, 950, 550), background));             // ... and clipped outside it
+    // The text's colour shows inside its box, and glyphs of both scripts are drawn.
+    int inkLeft = 0, inkRight = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 700; x < 1000; ++x)
+            if (near(pixel(s, x, y), {20, 20, 140}, 30)) (x < 840 ? inkLeft : inkRight)++;
+    EXPECT_GT(inkLeft, 300);
+    EXPECT_GT(inkRight, 300);
+    // The label of the picture is written in it.
+    int label = 0;
+    for (int y = 160; y < 190; ++y)
+        for (int x = 460; x < 540; ++x)
+            if (pixel(s, x, y).r < 120) ++label;
+    EXPECT_GT(label, 20);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
+    // 1280 x 720 in a square: bars above and below.
+    SDL_Surface* s = desktop::renderOffscreen(640, 640);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixel(s, 320, 20), {32, 34, 38}));
+    EXPECT_TRUE(near(pixel(s, 75, 140 + 75), {208, 48, 48}));  // the box at half size
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, PressedButtonIsShaded) {
+    auto b = std::make_shared<ui::Button>();
+    b->setXY(100, 550);
+    b->setSize(200, 100);
+    b->setLabel("Play");
+    ui::root().addChild(b);
+    SDL_Surface* up = desktop::renderOffscreen(1280, 720);
+    b->setPressed(true);
+    SDL_Surface* down = desktop::renderOffscreen(1280, 720);
+    ASSERT_TRUE(up && down);
+    Rgb u = pixel(up, 120, 570), d = pixel(down, 120, 570);
+    EXPECT_LT(d.r + d.g + d.b, u.r + u.g + u.b - 30);
+    SDL_FreeSurface(up);
+    SDL_FreeSurface(down);
+}
+
+TEST_F(RenderTest, StillScreenKeepsItsSignature) {
+    desktop::DrawList a, b;
+    desktop::collectRoot(ui::root(), a);
+    desktop::collectRoot(ui::root(), b);
+    EXPECT_EQ(desktop::signature(a), desktop::signature(b));
+    ui::root().childAt(0)->setX(101);
+    b.clear();
+    desktop::collectRoot(ui::root(), b);
+    EXPECT_NE(desktop::signature(a), desktop::signature(b));
+}
+
+TEST_F(RenderTest, ScreenshotIsAReadablePng) {
+    auto file = std::filesystem::temp_directory_path() / ("tailwag-shot-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(desktop::saveScreenshot(file.string(), 1280, 720, &error)) << error;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.string().c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 1280u);
+    EXPECT_EQ(image.height, 720u);
+    const unsigned char* p = &buf[(150 * 1280 + 150) * 3];
+    EXPECT_TRUE(near({p[0], p[1], p[2]}, {208, 48, 48}));
+    if (const char* keep = std::getenv("TAILWAG_KEEP_SHOT")) std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(desktop::saveScreenshot("/nonexistent-folder/x.png", 1280, 720, &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+}  // namespace
