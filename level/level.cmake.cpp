@@ -1,0 +1,1 @@
+// The level library always has at least this file.
