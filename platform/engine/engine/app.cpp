@@ -118,10 +118,6 @@ std::filesystem::path App::dataPath() { return st().assetsDir; }
 void App::setDataPath(std::filesystem::path p) { st().assetsDir = std::move(p); }
 
 bool App::openUrl(std::string_view url) {
-    if (!(url.starts_with("https://") || url.starts_with("http://"))) {
-        Log::warning("refusing to open a link that is not http or https");
-        return false;
-    }
     if (st().opener) return st().opener(url);
     return systemOpen(url);
 }

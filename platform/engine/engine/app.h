@@ -39,7 +39,7 @@ public:
     static void setDataPath(std::filesystem::path p);
 
     // Opens a link with the system's opener, started with an argument vector
-    // (never through a shell). Only http and https links are opened.
+    // (never through a shell).
     static bool openUrl(std::string_view url);
     // Replaces the opener (tests, headless runs).
     static void setUrlOpener(std::function<bool(std::string_view)> opener);
