@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/widgets.h"
 #include "runner/ui_commands.h"
 #include "tween/sequence.h"
 #include "ui/root.h"
@@ -139,6 +140,12 @@ void Runner::launch() {
     presets_.clear();
     engine::Preferences::setStore(std::move(store));
     soundMark_ = 0;
+    // Links are recorded, never opened, in a scenario.
+    openedUrls_.clear();
+    engine::App::setUrlOpener([this](std::string_view url) {
+        openedUrls_.emplace_back(url);
+        return true;
+    });
     tween::Player::install();
     installUi();
     std::string entry = boot_ ? boot_(*this) : std::string{};
@@ -287,6 +294,32 @@ void Runner::addBuiltins() {
         expectArgs(l, 2);
         for (auto& line : engine::Log::history())
             if (line.find(l.args[2]) != std::string::npos) throw Failure{"expected no log line containing " + show(l.args[2]) + ", got " + show(line)};
+    });
+    addCommand("expect url", [](Runner& r, const Line& l) {
+        expectArgs(l, 2);
+        for (auto& u : r.openedUrls_)
+            if (u == l.args[2]) return;
+        std::string all;
+        for (auto& u : r.openedUrls_) all += (all.empty() ? "" : ", ") + show(u);
+        throw Failure{"expected the link " + show(l.args[2]) + " opened, got " + (all.empty() ? "none" : all)};
+    });
+    addCommand("pressbutton", [](Runner& r, const Line& l) {
+        expectArgs(l, 1);
+        needLaunch(r, l);
+        const std::string& path = l.args[1];
+        auto slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        engine::Object* found = nullptr;
+        for (auto& root : engine::Runtime::get().roots()) {
+            if (root->isDestroyed() || root->name() != head) continue;
+            found = slash == std::string::npos ? root.get() : root->find(path.substr(slash + 1));
+            if (found) break;
+        }
+        auto* button = found ? found->get<engine::PressButton>() : nullptr;
+        if (!button) throw Failure{"expected an engine button at " + path + ", got none"};
+        if (!found->isActive()) throw Failure{"expected the engine button " + path + " active, got it inactive"};
+        button->press();
+        r.runFrames(1);
     });
     addCommand("expect quit", [](Runner&, const Line& l) {
         expectArgs(l, 1);

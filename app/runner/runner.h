@@ -79,6 +79,7 @@ private:
     std::filesystem::path tempDir_;
     bool launched_ = false;
     std::size_t soundMark_ = 0;
+    std::vector<std::string> openedUrls_;
     std::vector<std::pair<std::string, std::string>> presets_;  // key, json value
 };
 

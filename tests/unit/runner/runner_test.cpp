@@ -59,6 +59,14 @@ TEST(Runner, ExpectationsPassAndFail) {
     EXPECT_NE(err.find(":4: expected M[a_-1] = 0, got -1"), std::string::npos) << err;
 }
 
+TEST(Runner, LinksAreRecordedNotOpenedAndEngineButtonsPress) {
+    std::string err;
+    EXPECT_EQ(run("launch\nexpect url \"https://example.org\"\n", &err), 1);
+    EXPECT_NE(err.find("got none"), std::string::npos) << err;
+    EXPECT_EQ(run("launch\npressbutton Canvas/Skip\n", &err), 1);
+    EXPECT_NE(err.find("expected an engine button at Canvas/Skip"), std::string::npos) << err;
+}
+
 TEST(Runner, StoreOutlivesARelaunchButNotFresh) {
     EXPECT_EQ(run("pref K 3\nlaunch\nlaunch\nexpect pref K 3\nfresh\nlaunch\nexpect nopref K\n"), 0);
 }
