@@ -1,5 +1,6 @@
 #include "shell/app_enter_scene_controller.h"
 
+#include "UIQuillor/UI_UILogo.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "shell/adapters/taptap_controller.h"
@@ -27,20 +28,15 @@ void AppEnterSceneController::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::shared_ptr<ui::Component> showLogoOverlay() {
-    auto logo = std::dynamic_pointer_cast<ui::Component>(ui::create("UIQuillor", "UILogo"));
+std::shared_ptr<UIQuillor::UI_UILogo> showLogoOverlay() {
+    auto logo = UIQuillor::UI_UILogo::CreateInstance();
     if (!logo) {
         engine::Log::error("the logo overlay UILogo could not be made");
         return nullptr;
     }
-    auto& root = ui::root();
-    logo->setSize(root.width(), root.height());
-    logo->setX((root.width() - logo->width()) * 0.5f);
-    root.addChild(logo);
-    if (auto label = logo->getChildAs<ui::TextField>("LabelVersionNumber"))
-        label->setText("v " + engine::App::version());
-    else
-        engine::Log::error("the logo overlay has no text \"LabelVersionNumber\"");
+    GameController::addOverlay(logo);
+    if (logo->m_LabelVersionNumber)
+        logo->m_LabelVersionNumber->setText("v " + engine::App::version());
     return logo;
 }
 
@@ -50,7 +46,7 @@ void AppEnterSceneController::onStart() {
     m_UI_UILogo = showLogoOverlay();
 
     // The sequence outlives the entry scene: neither step may touch this component.
-    std::weak_ptr<ui::Component> logo = m_UI_UILogo;
+    std::weak_ptr<UIQuillor::UI_UILogo> logo = m_UI_UILogo;
     tween::sequence()
         .interval(kLeaveAfter)
         .callback([] {

@@ -6,8 +6,8 @@
 
 #include "engine/object.h"
 
-namespace ui {
-class Component;
+namespace UIQuillor {
+class UI_UILogo;
 }
 
 class AppEnterSceneController : public engine::Component {
@@ -18,7 +18,7 @@ public:
     // reads it long after the entry scene was unloaded).
     static bool isOpenAll;
 
-    std::shared_ptr<ui::Component> m_UI_UILogo;
+    std::shared_ptr<UIQuillor::UI_UILogo> m_UI_UILogo;
 
     static constexpr double kLeaveAfter = 2.0;
     static constexpr double kLogoStays = 0.5;
@@ -31,4 +31,4 @@ public:
 
 // Shows the logo overlay on the UI root; nullptr (and a log line) when the
 // package lacks it.
-std::shared_ptr<ui::Component> showLogoOverlay();
+std::shared_ptr<UIQuillor::UI_UILogo> showLogoOverlay();

@@ -14,6 +14,11 @@
 #include "shell/game_controller.h"
 #include "shell/language.h"
 #include "shell/loading_canvas_controller.h"
+#include "shell/screens/main_scene_controller.h"
+#include "shell/screens/manhua_controller.h"
+#include "shell/screens/skip_language.h"
+#include "shell/screens/spine_controller.h"
+#include "shell/screens/video_controller.h"
 #include "shell/sound_controller.h"
 #include "ui/package.h"
 
@@ -30,6 +35,25 @@ void registerShellComponents() {
     rt.registerComponent<taptapController>("taptapController");
     rt.registerComponent<rateController>("rateController");
     rt.registerComponent<LoadingCanvasController>("LoadingCanvasController");
+    rt.registerComponent<MainSceneController>("MainSceneController");
+    rt.registerComponent<manhuaController>("manhuaController");
+    rt.registerComponent<SpineController>("SpineController");
+    rt.registerComponent<ComicPanels>("ComicPanels");
+    rt.registerComponent<videoController>("videoController");
+    rt.registerComponent<SkipLanguage>("SkipLanguage");
+}
+
+// The platform the stand-ins play: setting "platform" = Android, IPhone,
+// WindowsEditor, OtherEditor or Other (the default).
+void applyPlatformSetting() {
+    const std::string p = engine::Settings::get("platform", "Other");
+    engine::Platform platform = engine::Platform::Other;
+    if (p == "Android") platform = engine::Platform::Android;
+    else if (p == "IPhone") platform = engine::Platform::IPhone;
+    else if (p == "WindowsEditor") platform = engine::Platform::WindowsEditor;
+    else if (p == "OtherEditor") platform = engine::Platform::OtherEditor;
+    else if (p != "Other") engine::Log::warning("setting \"platform\": unknown platform \"" + p + "\"; playing Other");
+    engine::App::setPlatform(platform);
 }
 
 std::string boot(const std::filesystem::path& assets) {
@@ -37,6 +61,7 @@ std::string boot(const std::filesystem::path& assets) {
     engine::Resources::setRoot(assets);
     ui::Packages::setAssetsRoot(assets);
     engine::Settings::load(assets / "settings.json");
+    applyPlatformSetting();
     // A launch is a new run: the language is decided afresh from the store.
     Language::resetInstance();
     engine::registerEngineComponents();

@@ -2,11 +2,27 @@
 
 #include <charconv>
 
+#include "UIQuillor/UI_UITiLi.h"
+#include "UIQuillor/UI_UITiLiEffect.h"
+#include "UIQuillor/UI_UIWhichDay.h"
+#include "UIQuillor/UI_UIYes.h"
+#include "UIQuillor/UI_UIYesNo.h"
+#include "UIQuillor/UI_UIYesNo2.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
+#include "level/drag_and_drop_manager.h"
+#include "shell/adapters/ad_controller.h"
+#include "shell/data_controller.h"
 #include "shell/language.h"
+#include "shell/screens/ui_uiloadingwithback.h"
+#include "shell/screens/ui_uiquestion.h"
 #include "shell/singleton.h"
+#include "shell/sound_controller.h"
+#include "tween/sequence.h"
+#include "ui/root.h"
+#include "ui/text.h"
+#include "ui/transition.h"
 
 GameController* GameController::inst = nullptr;
 
@@ -18,6 +34,46 @@ std::string readTable(const char* name) {
         return "[]";
     }
     return *text;
+}
+
+std::string localValue(const std::string& key) {
+    return DataController::inst ? DataController::inst->getLocalValue(key) : std::string{};
+}
+
+void setText(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+    if (field) field->setText(text);
+}
+
+// Every change ends any drag and drops the manager, so the next scene starts
+// with a fresh agent.
+void dragReset() { DragAndDropManager::resetForSceneChange(); }
+
+// Covers a scene change: the load after 2 s, the overlay off 0.05 s later.
+// The sequence belongs to no scene; it runs on across the load it performs.
+void loadCovered(std::string scene, std::weak_ptr<ui::Object> overlay) {
+    tween::sequence()
+        .interval(GameController::kCoverSeconds)
+        .callback([scene = std::move(scene)] { engine::Scenes::load(scene); })
+        .interval(GameController::kUncoverSeconds)
+        .callback([overlay] { GameController::closeOverlay(overlay.lock()); });
+}
+
+// A close button that disposes its dialog; the handler holds the dialog weakly.
+template <class D>
+void closesDialog(const std::shared_ptr<ui::Object>& button, const std::shared_ptr<D>& dialog,
+                  std::function<void()> first = {}) {
+    if (!button) return;
+    std::weak_ptr<D> w = dialog;
+    button->onClick().add([w, first = std::move(first)] {
+        if (first) first();
+        GameController::closeOverlay(w.lock());
+    });
+}
+
+template <class D>
+std::shared_ptr<D> made(std::shared_ptr<D> d, const char* what) {
+    if (!d) engine::Log::error(std::string("the dialog ") + what + " could not be made");
+    return d;
 }
 }  // namespace
 
@@ -59,12 +115,212 @@ std::optional<Achievements> GameController::getAchievementsInfo(const std::strin
     return found;
 }
 
-void GameController::ChangeSceneToMain() { engine::Scenes::load("Main"); }
+// --- overlays ---
 
-void GameController::ChangeSceneToHelp() { engine::Scenes::load("Help"); }
+void GameController::addOverlay(const std::shared_ptr<ui::Component>& overlay) {
+    if (!overlay) return;
+    auto& root = ui::root();
+    overlay->setSize(root.width(), root.height());
+    overlay->setX((root.width() - overlay->width()) * 0.5f);
+    root.addChild(overlay);
+}
 
-void GameController::effectTiLi(int changedValue) {
-    if (changedValue == 0) return;
-    lastTiLiEffect = changedValue;
+void GameController::closeOverlay(const std::shared_ptr<ui::Object>& overlay) {
+    if (!overlay) return;
+    overlay->removeFromParent();
+    overlay->dispose();
+}
+
+// --- scene flow ---
+
+void GameController::ChangeSceneToMain() {
+    auto overlay = made(UIQuillor::UI_UILoadingWithBack::CreateInstance(), "UILoadingWithBack");
+    addOverlay(overlay);
+    loadCovered("Main", overlay);
+    dragReset();
+    if (overlay) overlay->Init();
+}
+
+void GameController::ChangeSceneToLevel(const std::string& levelIndex) {
+    const LevelScenes* record = nullptr;
+    for (auto& r : mLevelScenesList)
+        if (r.Index == levelIndex) {
+            record = &r;
+            break;
+        }
+    if (!record) {
+        // Loading a scene with no name would leave the player on a covered screen.
+        engine::Log::error("ChangeSceneToLevel: the level table has no level \"" + levelIndex + "\"; staying here");
+        return;
+    }
+    if (soundController::instance) soundController::instance->PlayBGM();
+    auto overlay = made(UIQuillor::UI_UIWhichDay::CreateInstance(), "UIWhichDay");
+    addOverlay(overlay);
+    mLevelScenes = *record;
+    if (overlay) {
+        setText(overlay->m_lblTitle, levelIndex);
+        setText(overlay->m_lblLevelName, Language::Instance().LevelScenes_lenguage(*mLevelScenes, mLevelScenes->Name));
+    }
+    loadCovered(getLevelScenesName(levelIndex), overlay);
+    dragReset();
+}
+
+void GameController::ChangeSceneToNextLevel() {
+    const int n = getCurrentLevelIndex();
+    if (n == 20) {
+        isFromStoryList = false;
+        ChangeSceneToStory(2);
+    } else if (n <= 39) {
+        ChangeSceneToLevel(std::to_string(n + 1));
+    } else if (n == 40) {
+        ChangeSceneToMain();
+    }
+}
+
+void GameController::ChangeSceneToReplayLevel() { ChangeSceneToLevel(std::to_string(getCurrentLevelIndex())); }
+
+void GameController::ChangeSceneToStory(int index) {
+    engine::Scenes::load("ManHua0" + std::to_string(index));
+    dragReset();
+}
+
+void GameController::ChangeSceneToHelp() {
+    engine::Scenes::load("Help");
+    dragReset();
+}
+
+void GameController::ChangeSceneToEnd() {
+    engine::Scenes::load("EndScene");
+    dragReset();
+}
+
+// --- common dialogs ---
+
+void GameController::showMessage(const std::string& keyTitle, const std::string& keyMsg) {
+    auto dialog = made(UIQuillor::UI_UIYes::CreateInstance(), "UIYes");
+    if (!dialog) return;
+    addOverlay(dialog);
+    setText(dialog->m_lblTitle, localValue(keyTitle));
+    setText(dialog->m_lblContent, localValue(keyMsg));
+    closesDialog(dialog->m_btnClose, dialog);
+}
+
+namespace {
+template <class D>
+void yesNo(const std::shared_ptr<D>& dialog, const std::string& keyTitle, const std::string& keyMsg,
+           std::function<void()> ok, std::function<void()> no) {
+    if (!dialog) return;
+    GameController::addOverlay(dialog);
+    setText(dialog->m_lblTitle, localValue(keyTitle));
+    setText(dialog->m_lblContent, localValue(keyMsg));
+    closesDialog(dialog->m_btnNo, dialog, std::move(no));
+    closesDialog(dialog->m_btnYes, dialog, std::move(ok));
+}
+}  // namespace
+
+void GameController::showYNMessage2(const std::string& keyTitle, const std::string& keyMsg,
+                                   std::function<void()> callback_btnOK, std::function<void()> callback_btnNo) {
+    yesNo(made(UIQuillor::UI_UIYesNo2::CreateInstance(), "UIYesNo2"), keyTitle, keyMsg, std::move(callback_btnOK),
+          std::move(callback_btnNo));
+}
+
+void GameController::showYNMessage(const std::string& keyTitle, const std::string& keyMsg,
+                                  std::function<void()> callback_btnOK, std::function<void()> callback_btnNo) {
+    yesNo(made(UIQuillor::UI_UIYesNo::CreateInstance(), "UIYesNo"), keyTitle, keyMsg, std::move(callback_btnOK),
+          std::move(callback_btnNo));
+}
+
+void GameController::ShowTiLINotEnough() {
+    auto dialog = made(UIQuillor::UI_UITiLi::CreateInstance(), "UITiLi");
+    if (!dialog) return;
+    dialog->setName(kTiLiDialogName);
+    addOverlay(dialog);
+    closesDialog(dialog->m_btnNo, dialog);
+    if (!dialog->m_btnYes) return;
+    std::weak_ptr<UIQuillor::UI_UITiLi> w = dialog;
+    dialog->m_btnYes->onClick().add([w] {
+        auto d = w.lock();
+        // One confirmation per dialog: a second tap before the reward arrives
+        // must not grant it twice.
+        if (!d || d->isDisposed() || !d->touchable() || !GameController::inst) return;
+        d->setTouchable(false);
+        auto& game = *GameController::inst;
+        game.isTiliReward = true;
+        game.confirmedTiLi_ = d;
+        if (adController::instance)
+            adController::instance->callback_video();
+        else
+            game.callback_Reward();
+    });
+}
+
+void GameController::effectTiLi(int num) {
+    if (num == 0) return;
+    lastTiLiEffect = num;
     ++tiliEffectsShown;
+    auto effect = made(UIQuillor::UI_UITiLiEffect::CreateInstance(), "UITiLiEffect");
+    if (!effect) return;
+    effect->setName(kTiLiEffectName);
+    auto& root = ui::root();
+    effect->setSize(root.width(), root.height());
+    effect->setX((root.width() - effect->width()) * 0.5f);
+    setText(effect->m_ntili, num > 0 ? "+" + std::to_string(num) : std::to_string(num));
+    if (effect->m_t1) effect->m_t1->play();
+    // The sequence owns the effect until it is disposed.
+    tween::sequence()
+        .interval(kEffectShowAfter)
+        .callback([effect] {
+            if (!effect->isDisposed()) ui::root().addChild(effect);
+        })
+        .interval(kEffectStays)
+        .callback([effect] { closeOverlay(effect); });
+}
+
+void GameController::showTips(int c_num) {
+    const std::string& scene = engine::Scenes::activeName();
+    const std::string key = shell::levelKeyOfScene(scene);
+    if (key.empty()) {
+        engine::Log::warning("showTips: the scene \"" + scene + "\" is not a level; no tip shown");
+        return;
+    }
+    auto* data = DataController::inst;
+    const int state = data ? data->getLevelTipsState(key) : 0;
+    if (c_num == 1 && state == 0 && data) data->setLevelTipsState(key, 1);
+    if (c_num == 2 && state == 1 && data) data->setLevelTipsState(key, 2);
+    if (c_num == 3) {
+        engine::Log::info("错误 去掉了 视频显示");
+        return;
+    }
+    auto dialog = made(UIQuillor::UI_UIYes::CreateInstance(), "UIYes");
+    if (!dialog) return;
+    addOverlay(dialog);
+    setText(dialog->m_lblContent, data ? data->getLevelTip(shell::lowerAscii(key), c_num) : std::string{});
+    closesDialog(dialog->m_btnClose, dialog);
+}
+
+void GameController::callback_Reward() {
+    if (isTiliReward) {
+        isTiliReward = false;
+        std::weak_ptr<ui::Component> confirmed = confirmedTiLi_;
+        confirmedTiLi_.reset();
+        tween::sequence().interval(kRewardDelay).callback([confirmed] {
+            if (DataController::inst) DataController::inst->setTiLi(10);
+            // The very dialog that was confirmed; the lookup by name only when
+            // the reward came some other way.
+            auto dialog = confirmed.lock();
+            if (!dialog) dialog = ui::root().getChildAs<ui::Component>(kTiLiDialogName);
+            if (!dialog || dialog->isDisposed()) return;
+            if (auto no = dialog->getChild("btnNo"))
+                no->onClick().call();
+            else
+                closeOverlay(dialog);
+        });
+        return;
+    }
+    tween::sequence().interval(kRewardDelay).callback([] {
+        if (!GameController::inst) return;
+        GameController::inst->showTips(GameController::inst->tipsIndex);
+        // The question dialog may have been closed within the delay.
+        if (auto q = ui::root().getChildAs<UIQuillor::UI_UIQuestion>(kQuestionDialogName)) q->updateQuestionButtons();
+    });
 }

@@ -4,6 +4,8 @@
 #include "services/analytics.h"
 #include "shell/singleton.h"
 
+namespace ETModel {
+
 umengController* umengController::instance = nullptr;
 
 void umengController::onCreate() { shell::claimSingleton(instance, *this); }
@@ -39,3 +41,5 @@ void umengController::FailLevel(const std::string& level) {
 void umengController::UmengEvent(const std::string& key) {
     if (reports()) services::analytics().event(key);
 }
+
+}  // namespace ETModel

@@ -1,8 +1,11 @@
 #pragma once
-// Reports to the mobile analytics service.
+// Reports to the mobile analytics service. Started on the phone platforms
+// only; the four reports are skipped in the editor on Windows.
 #include <string>
 
 #include "engine/object.h"
+
+namespace ETModel {
 
 class umengController : public engine::Component {
 public:
@@ -18,3 +21,7 @@ public:
     void FailLevel(const std::string& level);
     void UmengEvent(const std::string& key);
 };
+
+}  // namespace ETModel
+
+using ETModel::umengController;
