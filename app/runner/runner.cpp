@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -112,7 +113,20 @@ void Runner::resetStore() {
         }
     }
     std::error_code ec;
-    std::filesystem::remove(prefsFile(), ec);
+    if (options_.dataDir.empty()) {
+        std::filesystem::remove(prefsFile(), ec);
+    } else if (std::filesystem::exists(prefsFile(), ec)) {
+        // A folder given by the user may hold a player's progress: keep it aside, never delete it.
+        for (int n = 1;; ++n) {
+            auto aside = prefsFile();
+            aside += ".before-fresh-" + std::to_string(n);
+            if (std::filesystem::exists(aside, ec)) continue;
+            std::filesystem::rename(prefsFile(), aside, ec);
+            if (ec) throw Failure{"cannot keep " + prefsFile().string() + " aside: " + ec.message()};
+            engine::Log::info("runner: kept the store aside as " + aside.string());
+            break;
+        }
+    }
     engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
     presets_.clear();
 }
@@ -173,6 +187,9 @@ void Runner::waitSeconds(double s) { runFrames(std::lround(s / kFrame)); }
 namespace {
 std::string show(const std::string& s) { return "\"" + s + "\""; }
 
+// About a year of frames: more is a typo, and would not fit the frame counter.
+constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 365;
+
 void needLaunch(const Runner& r, const Line& l) {
     if (!r.launched()) throw Malformed{"'" + l.args[0] + "' needs 'launch' first"};
 }
@@ -191,7 +208,9 @@ void Runner::addBuiltins() {
         } else {
             double v = number(l, 2);
             if (v != std::floor(v)) throw Malformed{"a stored number must be an integer"};
-            r.presets_.emplace_back(l.args[1], std::to_string(static_cast<long long>(v)));
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                throw Malformed{"a stored number must fit an int"};
+            r.presets_.emplace_back(l.args[1], std::to_string(static_cast<int>(v)));
         }
     });
     addCommand("setting", [](Runner&, const Line& l) {
@@ -207,6 +226,7 @@ void Runner::addBuiltins() {
         needLaunch(r, l);
         double s = number(l, 1);
         if (s < 0) throw Malformed{"cannot wait a negative time"};
+        if (s / kFrame > kMaxFrames) throw Malformed{"cannot wait that long"};
         r.waitSeconds(s);
     });
     addCommand("frames", [](Runner& r, const Line& l) {
@@ -214,6 +234,7 @@ void Runner::addBuiltins() {
         needLaunch(r, l);
         double n = number(l, 1);
         if (n < 0 || n != std::floor(n)) throw Malformed{"frames takes a whole number"};
+        if (n > kMaxFrames) throw Malformed{"too many frames"};
         r.runFrames(static_cast<long>(n));
     });
     addCommand("expect", [this](Runner& r, const Line& l) {
@@ -337,7 +358,9 @@ void Runner::execute(const Line& l) {
 int Runner::runText(const std::string& text, const std::string& fileName) {
     engine::Log::setEcho(options_.echoLog);
     engine::Log::clearHistory();
-    resetStore();
+    // A scenario starts from an empty store, except in a folder the user named:
+    // there it starts from the store found (to replay a player's state).
+    if (options_.dataDir.empty()) resetStore();
     launched_ = false;
     std::istringstream in(text);
     std::string raw;

@@ -126,6 +126,12 @@ bool Object::isActive() const {
     return true;
 }
 
+bool Object::pendingDestroyInChain() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->pendingDestroy_) return true;
+    return false;
+}
+
 unsigned Object::activationEpoch() const {
     unsigned e = 0;
     for (const Object* o = this; o; o = o->parent_) e += o->epoch_;

@@ -127,6 +127,8 @@ public:
     void markPersistent();
     bool isPersistent() const { return persistent_; }
     bool isDestroyed() const { return destroyed_; }
+    // Destroy was asked for this object or a parent; it goes at the end of the frame.
+    bool pendingDestroyInChain() const;
     // Bumped at every deactivation; timed waits started before it are dropped.
     unsigned activationEpoch() const;
 

@@ -27,7 +27,8 @@ Runtime& Runtime::get() {
 Runtime::Runtime() : realClock_(std::make_shared<SystemClock>()) {}
 
 void Runtime::reset() {
-    for (auto& r : roots_) r->destroyNow();
+    // Over a copy: a destroy step may create objects.
+    for (auto roots = roots_; auto& r : roots) r->destroyNow();
     roots_.clear();
     toStart_.clear();
     waits_.clear();
@@ -121,6 +122,7 @@ void Runtime::runStarts() {
         for (auto& w : batch) {
             auto c = w.lock();
             if (!c || c->destroyed_ || c->started_) continue;
+            if (c->object_ && c->object_->pendingDestroyInChain()) continue;  // goes at the end of this frame
             c->started_ = true;
             c->onStart();
         }
@@ -180,7 +182,8 @@ void Runtime::endOfFrame() {
             }
             for (auto& c : o.children()) sweep(*c);
         };
-        for (auto& r : roots_) sweep(*r);
+        // Over a copy: a destroy step may create objects.
+        for (auto roots = roots_; auto& r : roots) sweep(*r);
         for (auto& r : roots_) {
             std::erase_if(r->children_, [](const auto& c) { return c->destroyed_; });
         }
@@ -315,7 +318,8 @@ void Runtime::destroyRoot(Object& o) { o.destroyNow(); }
 void Runtime::performLoad(const std::string& name) {
     const nlohmann::json scene = scenes_.at(name);  // copy: a creation step may add descriptions
     // The old scene goes first: everything not marked to survive.
-    for (auto& r : roots_)
+    // Over a copy: a destroy step may create objects.
+    for (auto roots = roots_; auto& r : roots)
         if (!r->persistent_) destroyRoot(*r);
     std::erase_if(roots_, [](const auto& r) { return r->destroyed_; });
     activeScene_ = name;

@@ -190,6 +190,60 @@ TEST_F(RuntimeTest, DuplicateDestroyedAtEndOfFrameAndRefsGoInert) {
     EXPECT_EQ(engine::findFirst<Probe>(), nullptr);
 }
 
+// A destroy step that makes new root objects while the old ones are torn down.
+struct Spawner : engine::Component {
+    void onDestroy() override {
+        for (int i = 0; i < 4; ++i) engine::createObject("leftover");
+    }
+};
+
+TEST_F(RuntimeTest, DestroyStepsMayCreateObjectsDuringALoadAndAtTheEndOfAFrame) {
+    rt().registerComponent<Spawner>("Spawner");
+    nlohmann::json objs = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i) objs.push_back({{"name", "s" + std::to_string(i)}, {"components", {{{"type", "Spawner"}}}}});
+    ASSERT_TRUE(rt().addSceneDescription({{"name", "Spawning"}, {"objects", objs}}, "test"));
+    addScene("After", {"b1"});
+    auto countNamed = [&](const std::string& name) {
+        int n = 0;
+        rt().forEachObject([&](engine::Object& o) { n += !o.isDestroyed() && o.name() == name; });
+        return n;
+    };
+
+    ASSERT_TRUE(rt().loadSceneNow("Spawning"));
+    frames(1);
+    engine::destroy(*rt().roots().front());
+    frames(1);  // end of frame: one spawner goes
+    EXPECT_EQ(countNamed("s0"), 0);
+    EXPECT_EQ(countNamed("leftover"), 4);
+
+    rt().requestScene("After");
+    frames(1);  // the load: the other five go
+    EXPECT_EQ(rt().activeSceneName(), "After");
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(countNamed("s" + std::to_string(i)), 0);
+    EXPECT_EQ(countNamed("b1"), 1);
+}
+
+struct SelfDestroying : engine::Component {
+    void onCreate() override {
+        trace.push_back("create doomed");
+        engine::destroy(object());
+    }
+    void onStart() override { trace.push_back("start doomed"); }
+};
+
+TEST_F(RuntimeTest, AnObjectDestroyedInItsCreationStepNeverStarts) {
+    rt().registerComponent<SelfDestroying>("SelfDestroying");
+    ASSERT_TRUE(rt().addSceneDescription(
+        {{"name", "D"}, {"objects", {{{"name", "x"}, {"components", {{{"type", "SelfDestroying"}}}}}}}}, "test"));
+    addScene("A", {"a1"});
+    rt().loadSceneNow("A");
+    frames(1);
+    engine::Scenes::load("D");
+    frames(3);
+    EXPECT_EQ(trace.back(), "create doomed");
+    EXPECT_EQ(engine::findFirst<SelfDestroying>(), nullptr);
+}
+
 TEST_F(RuntimeTest, BrokenSceneDescriptionsAreReportedByField) {
     std::vector<std::string> lines;
     int sink = engine::Log::addSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });

@@ -2,7 +2,12 @@
 // number, failed expectations exit 1, never a crash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+
+#include "engine/prefs.h"
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -38,6 +43,17 @@ TEST(Runner, MalformedLinesAreErrorsWithTheirLine) {
         {"wait 1\n", "needs 'launch' first"},
         {"launch\nframes 1.5\n", "whole number"},
         {"pref K 1.5\n", "integer"},
+        {"pref K 99999999999\n", "fit an int"},
+        {"pref K -1e300\n", "fit an int"},
+        {"launch\nframes 1e300\n", "too many frames"},
+        {"launch\nwait 1e300\n", "cannot wait that long"},
+        // Input steps frames, which need a launched game.
+        {"press 1 1\n", "t.scenario:1: error: 'press' needs 'launch' first"},
+        {"move 1 1\n", "'move' needs 'launch' first"},
+        {"release\n", "'release' needs 'launch' first"},
+        {"click **\n", "'click' needs 'launch' first"},
+        {"tap **\n", "'tap' needs 'launch' first"},
+        {"fresh\ndrag ** **\n", "t.scenario:2: error: 'drag' needs 'launch' first"},
     };
     for (auto& c : cases) {
         std::string err;
@@ -65,6 +81,29 @@ TEST(Runner, LinksAreRecordedNotOpenedAndEngineButtonsPress) {
     EXPECT_NE(err.find("got none"), std::string::npos) << err;
     EXPECT_EQ(run("launch\npressbutton Canvas/Skip\n", &err), 1);
     EXPECT_NE(err.find("expected an engine button at Canvas/Skip"), std::string::npos) << err;
+}
+
+TEST(Runner, AFolderTheUserNamesIsNeverWipedByFresh) {
+    auto dir = std::filesystem::temp_directory_path() / ("tailwag-runner-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        engine::FilePrefStore player(dir / "prefs.json");
+        player.setInt("TiLiNum", 42);
+    }
+    runner::Options opt;
+    opt.dataDir = dir;
+    runner::Runner r(opt);
+    r.setBoot([](runner::Runner&) -> std::string {
+        engine::Runtime::get().addSceneDescription({{"name", "Empty"}}, "test");
+        return "Empty";
+    });
+    testing::internal::CaptureStderr();
+    // The scenario starts from the store found there; `fresh` keeps it aside.
+    EXPECT_EQ(r.runText("launch\nexpect pref TiLiNum 42\nfresh\nlaunch\nexpect nopref TiLiNum\n", "t"), 0);
+    testing::internal::GetCapturedStderr();
+    engine::FilePrefStore kept(dir / "prefs.json.before-fresh-1");
+    EXPECT_EQ(kept.getInt("TiLiNum"), 42);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, StoreOutlivesARelaunchButNotFresh) {

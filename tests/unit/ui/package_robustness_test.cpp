@@ -2,6 +2,8 @@
 // package is either refused with a report or loads and builds; never a crash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,7 +36,8 @@ TEST_F(PackageTest, MistypedFieldsNeverCrashTheLoader) {
     // The demo panel uses every part of the format.
     const Target targets[] = {{TAILWAG_TEST_DATA_DIR, "BindDemo", "Panel"}};
     const json replacements[] = {nullptr, "x"};
-    const fs::path work = fs::path(::testing::TempDir()) / "tailwag_package_robustness";
+    // Per process: several builds may run this test at the same time.
+    const fs::path work = fs::path(::testing::TempDir()) / ("tailwag_package_robustness_" + std::to_string(::getpid()));
     for (const Target& t : targets) {
         SCOPED_TRACE(t.package);
         std::error_code ec;
