@@ -302,13 +302,16 @@ void GameController::callback_Reward() {
     if (isTiliReward) {
         isTiliReward = false;
         std::weak_ptr<ui::Component> confirmed = confirmedTiLi_;
+        // Decided now: once the confirmed dialog is gone, the lookup by name
+        // would close another stamina dialog that nobody confirmed.
+        const bool byDialog = !confirmed.expired();
         confirmedTiLi_.reset();
-        tween::sequence().interval(kRewardDelay).callback([confirmed] {
+        tween::sequence().interval(kRewardDelay).callback([confirmed, byDialog] {
             if (DataController::inst) DataController::inst->setTiLi(10);
             // The very dialog that was confirmed; the lookup by name only when
             // the reward came some other way.
             auto dialog = confirmed.lock();
-            if (!dialog) dialog = ui::root().getChildAs<ui::Component>(kTiLiDialogName);
+            if (!dialog && !byDialog) dialog = ui::root().getChildAs<ui::Component>(kTiLiDialogName);
             if (!dialog || dialog->isDisposed()) return;
             if (auto no = dialog->getChild("btnNo"))
                 no->onClick().call();

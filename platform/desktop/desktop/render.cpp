@@ -559,7 +559,10 @@ int widthOf(TTF_Font* f, const std::string& s) {
 }
 
 // Greedy line breaking: at spaces, and between CJK characters.
-std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int maxWidth, bool wrap) {
+// `forced` tells whether a word had to be cut where no break was allowed.
+std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int maxWidth, bool wrap,
+                                    bool* forced = nullptr) {
+    if (forced) *forced = false;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -583,6 +586,7 @@ std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int m
                     break;
                 }
                 std::size_t cut = lastBreak != std::u32string_view::npos && lastBreak > ls ? lastBreak : i;
+                if (cut == i && forced) *forced = true;
                 lines.push_back(encodeUtf8(para.substr(ls, cut - ls)));
                 ls = cut;
                 while (ls < para.size() && para[ls] == U' ') ++ls;
@@ -629,9 +633,11 @@ void Painter::text(const DrawItem& it) {
     const int maxH = it.h > 0 ? static_cast<int>(it.h * s) : 0;
     TTF_Font* f = fonts_.open(*face, px);
     if (!f) return;
-    std::vector<std::string> lines = breakLines(f, u, maxW, it.wrap);
+    bool forced = false;
+    std::vector<std::string> lines = breakLines(f, u, maxW, it.wrap, &forced);
     if (it.fit) {
         auto fits = [&] {
+            if (forced) return false;  // shrink rather than cut a word
             const int total = TTF_FontLineSkip(f) * static_cast<int>(lines.size());
             if (maxH > 0 && total > maxH) return false;
             for (auto& l : lines)
@@ -642,7 +648,7 @@ void Painter::text(const DrawItem& it) {
             px = std::max(6, px * 9 / 10);
             f = fonts_.open(*face, px);
             if (!f) return;
-            lines = breakLines(f, u, maxW, it.wrap);
+            lines = breakLines(f, u, maxW, it.wrap, &forced);
         }
     }
     const int skip = TTF_FontLineSkip(f);

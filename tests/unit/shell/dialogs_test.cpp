@@ -113,6 +113,28 @@ TEST_F(FlowTest, TheRewardClosesTheDialogThatWasConfirmedNotTheFirstOfThatName) 
     EXPECT_EQ(data().getTiLi(), 60);
 }
 
+TEST_F(FlowTest, TheRewardLeavesTheOtherStaminaDialogWhenTheConfirmedOneIsAlreadyGone) {
+    Prefs::TiLiNum(50);
+    game().ShowTiLINotEnough();
+    std::weak_ptr<UIQuillor::UI_UITiLi> first = std::dynamic_pointer_cast<UIQuillor::UI_UITiLi>(overlayOf("UITiLi"));
+    game().ShowTiLINotEnough();
+    std::weak_ptr<UIQuillor::UI_UITiLi> second;
+    for (auto& c : ui::root().children())
+        if (c->packageItemName() == "UITiLi" && c != first.lock())
+            second = std::dynamic_pointer_cast<UIQuillor::UI_UITiLi>(c);
+    ASSERT_FALSE(first.expired());
+    ASSERT_FALSE(second.expired());
+    second.lock()->m_btnYes->onClick().call();
+    // Closed and freed before the reward arrives.
+    GameController::closeOverlay(second.lock());
+    ASSERT_TRUE(second.expired());
+    world.frames(2);
+    EXPECT_EQ(data().getTiLi(), 60);
+    ASSERT_FALSE(first.expired());
+    EXPECT_FALSE(first.lock()->isDisposed());
+    EXPECT_EQ(countOf("UITiLi"), 1);
+}
+
 TEST_F(FlowTest, NoOnTheStaminaDialogOnlyClosesIt) {
     Prefs::TiLiNum(80);
     game().ShowTiLINotEnough();
