@@ -363,6 +363,12 @@ void Painter::setClip() {
 
 void Painter::paint(const DrawList& list, float designW, float designH) {
     ++paintCount_;
+    // Han-only texts take the face of the language the game is in (its package branch).
+    const std::string& branch = ui::Packages::branch();
+    fonts_.setHanScript(branch == "TraditionalChinese" ? Script::Hant
+                        : branch == "Japan"            ? Script::Japanese
+                        : branch == "Korean"           ? Script::Korean
+                                                       : Script::Hans);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
     k_ = designW > 0 && designH > 0 ? std::min(ow / designW, oh / designH) : 1;

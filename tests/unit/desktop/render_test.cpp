@@ -11,6 +11,7 @@
 #include "desktop/fonts.h"
 #include "desktop/render.h"
 #include "ui/button.h"
+#include "ui/package.h"
 #include "ui/leaves.h"
 #include "ui/list.h"
 #include "ui/root.h"
@@ -172,4 +173,18 @@ TEST_F(RenderTest, ScreenshotIsAReadablePng) {
     EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(RenderTest, HanTextTakesTheFaceOfTheGamesLanguage) {
+    const std::pair<const char*, desktop::Script> cases[] = {
+        {"TraditionalChinese", desktop::Script::Hant}, {"Japan", desktop::Script::Japanese},
+        {"Korean", desktop::Script::Korean}, {"English", desktop::Script::Hans}, {"", desktop::Script::Hans}};
+    for (auto& [branch, script] : cases) {
+        ui::Packages::setBranch(branch);
+        SDL_FreeSurface(desktop::renderOffscreen(320, 180));
+        EXPECT_EQ(desktop::FontBook::shared().hanScript(), script) << branch;
+    }
+    ui::Packages::setBranch("");
+}
 }  // namespace
