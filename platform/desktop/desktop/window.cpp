@@ -161,8 +161,9 @@ void Window::run() {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool blockingWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
     DrawList list;
-    // After a second without change the loop ticks slower; any input brings it back at once.
-    constexpr std::uint64_t kStillAfter = 60;
+    // After a tenth of a second without change the loop ticks slower (a once-a-second countdown
+    // must not keep it at full rate); any input or change brings it back at once.
+    constexpr std::uint64_t kStillAfter = 6;
     constexpr double kStillPeriod = 1.0 / 20;
     while (!closed_ && !engine::App::quitRequested()) {
         // Sleep until the frame is due, taking input as it comes.
