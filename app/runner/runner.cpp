@@ -87,6 +87,10 @@ void Runner::expectArgs(const Line& l, std::size_t n) {
                         std::to_string(l.args.size() - 1)};
 }
 
+void Runner::needLaunch(const Runner& r, const Line& l) {
+    if (!r.launched()) throw Malformed{"'" + l.args[0] + "' needs 'launch' first"};
+}
+
 double Runner::number(const Line& l, std::size_t i) {
     const std::string& s = arg(l, i);
     try {
@@ -190,9 +194,6 @@ std::string show(const std::string& s) { return "\"" + s + "\""; }
 // About a year of frames: more is a typo, and would not fit the frame counter.
 constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 365;
 
-void needLaunch(const Runner& r, const Line& l) {
-    if (!r.launched()) throw Malformed{"'" + l.args[0] + "' needs 'launch' first"};
-}
 }  // namespace
 
 void Runner::addBuiltins() {
@@ -223,7 +224,7 @@ void Runner::addBuiltins() {
     });
     addCommand("wait", [](Runner& r, const Line& l) {
         expectArgs(l, 1);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         double s = number(l, 1);
         if (s < 0) throw Malformed{"cannot wait a negative time"};
         if (s / kFrame > kMaxFrames) throw Malformed{"cannot wait that long"};
@@ -231,7 +232,7 @@ void Runner::addBuiltins() {
     });
     addCommand("frames", [](Runner& r, const Line& l) {
         expectArgs(l, 1);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         double n = number(l, 1);
         if (n < 0 || n != std::floor(n)) throw Malformed{"frames takes a whole number"};
         if (n > kMaxFrames) throw Malformed{"too many frames"};
@@ -245,7 +246,7 @@ void Runner::addBuiltins() {
     });
     addCommand("expect scene", [](Runner& r, const Line& l) {
         expectArgs(l, 2);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         const auto& got = engine::Scenes::activeName();
         if (got != l.args[2]) throw Failure{"expected scene " + show(l.args[2]) + ", got " + show(got)};
     });
@@ -326,7 +327,7 @@ void Runner::addBuiltins() {
     });
     addCommand("pressbutton", [](Runner& r, const Line& l) {
         expectArgs(l, 1);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         const std::string& path = l.args[1];
         auto slash = path.find('/');
         std::string head = path.substr(0, slash);

@@ -66,6 +66,8 @@ public:
     static double number(const Line& l, std::size_t i);
     static const std::string& arg(const Line& l, std::size_t i);
     static void expectArgs(const Line& l, std::size_t n);
+    // A malformed line unless the game was launched (commands that step frames or read the game).
+    static void needLaunch(const Runner& r, const Line& l);
 
 private:
     void addBuiltins();

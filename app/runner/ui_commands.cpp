@@ -89,9 +89,6 @@ std::string textOf(const ui::Object& o) {
 void step(Runner& r) { r.runFrames(1); }
 
 // Input runs frames, and there are none before the game started.
-void needLaunch(const Runner& r, const Line& l) {
-    if (!r.launched()) throw Malformed{"'" + l.args[0] + "' needs 'launch' first"};
-}
 
 }  // namespace
 
@@ -125,7 +122,7 @@ std::string dumpTree(ui::Object& from) {
 void addUiCommands(Runner& runner) {
     runner.addCommand("tap", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         auto o = need(l, 1);
         if (!shown(*o)) throw Failure{"expected " + l.args[1] + " to be visible for a tap, got it hidden"};
         auto p = centre(*o);
@@ -136,13 +133,13 @@ void addUiCommands(Runner& runner) {
     });
     runner.addCommand("click", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         need(l, 1)->onClick().call();
         step(r);
     });
     runner.addCommand("drag", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 2);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         auto from = need(l, 1);
         auto to = need(l, 2);
         auto a = centre(*from);
@@ -160,19 +157,19 @@ void addUiCommands(Runner& runner) {
     });
     runner.addCommand("press", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 2);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         ui::root().pointerDown(0, {static_cast<float>(Runner::number(l, 1)), static_cast<float>(Runner::number(l, 2))});
         step(r);
     });
     runner.addCommand("move", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 2);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         ui::root().pointerMove(0, {static_cast<float>(Runner::number(l, 1)), static_cast<float>(Runner::number(l, 2))});
         step(r);
     });
     runner.addCommand("release", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 0);
-        needLaunch(r, l);
+        Runner::needLaunch(r, l);
         ui::root().pointerUp(0, ui::root().touchPosition(0));
         step(r);
     });

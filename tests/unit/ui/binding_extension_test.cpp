@@ -15,15 +15,7 @@ namespace {
 
 using pkgtest::PackageTest;
 
-class ExtensionTest : public PackageTest {
-protected:
-    void SetUp() override {
-        PackageTest::SetUp();
-        useTestPackages();
-        ASSERT_NE(ui::Packages::add("BindDemo"), nullptr) << allErrors();
-        BindDemo::BindDemoBinder::BindAll();
-    }
-};
+using ExtensionTest = pkgtest::BindDemoTest;
 
 static_assert(std::is_base_of_v<BindDemo::UI_Badge_Base, BindDemo::UI_Badge>);
 static_assert(std::is_same_v<decltype(BindDemo::UI_Panel::m_badge), std::shared_ptr<BindDemo::UI_Badge>>);

@@ -18,15 +18,7 @@ namespace {
 
 using pkgtest::PackageTest;
 
-class RegistryTest : public PackageTest {
-protected:
-    void SetUp() override {
-        PackageTest::SetUp();
-        useTestPackages();
-        ASSERT_NE(ui::Packages::add("BindDemo"), nullptr) << allErrors();
-        BindDemo::BindDemoBinder::BindAll();
-    }
-};
+using RegistryTest = pkgtest::BindDemoTest;
 
 // Records the moment each construct step runs.
 std::vector<std::string>* journal = nullptr;

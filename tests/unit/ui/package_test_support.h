@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BindDemo/BindDemoBinder.h"
 #include "engine/log.h"
 #include "ui/loader.h"
 #include "ui/package.h"
@@ -54,6 +55,17 @@ protected:
 private:
     int sink_ = 0;
     std::vector<std::string> errors_;
+};
+
+// The small demo package added and bound.
+class BindDemoTest : public PackageTest {
+protected:
+    void SetUp() override {
+        PackageTest::SetUp();
+        useTestPackages();
+        ASSERT_NE(ui::Packages::add("BindDemo"), nullptr) << allErrors();
+        BindDemo::BindDemoBinder::BindAll();
+    }
 };
 
 }  // namespace pkgtest
