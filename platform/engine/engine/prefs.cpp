@@ -293,8 +293,9 @@ void FilePrefStore::setAsideDamaged(const std::string& reason) {
 
 void FilePrefStore::changed() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;  // a named variable: clang 14 cannot capture a structured binding
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
     }
     std::string bytes;
     try {

@@ -89,7 +89,6 @@ private:
     std::weak_ptr<Object> dragged_;
     int dragTouch_ = -1;
     Vec2 dragOffset_;  // object position minus finger, in the object's parent coordinates
-    bool dragFollowing_ = false;
     std::weak_ptr<Object> focus_;
     float dragThreshold_ = 8;
     float screenW_ = 1280, screenH_ = 720;

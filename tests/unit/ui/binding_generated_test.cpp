@@ -118,13 +118,15 @@ TEST_F(BindingTest, EveryBindingIsRegisteredAndCreatesItsClass) {
         EXPECT_TRUE(ui::ItemRegistry::has(b.url));
         auto o = b.create();
         ASSERT_NE(o, nullptr) << allErrors();
-        EXPECT_EQ(std::type_index(typeid(*o)), b.type);
+        const ui::Object& made = *o;  // typeid of a named reference: no side effect in the operand
+        EXPECT_EQ(std::type_index(typeid(made)), b.type);
         EXPECT_EQ(o->resourceUrl(), b.url);
         EXPECT_EQ(o->packageName(), b.package);
         // Created by URL or by name, it is the same class.
         auto byUrl = ui::createFromUrl(b.url);
         ASSERT_NE(byUrl, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*byUrl)), b.type);
+        const ui::Object& madeByUrl = *byUrl;
+        EXPECT_EQ(std::type_index(typeid(madeByUrl)), b.type);
     }
     EXPECT_TRUE(errors().empty()) << allErrors();
 }
@@ -140,7 +142,8 @@ TEST_F(BindingTest, RunningTheBindersAgainChangesNothing) {
         std::vector<std::type_index> out;
         for (const Binding& b : allBindings()) {
             auto o = b.create();
-            out.emplace_back(o ? typeid(*o) : typeid(void));
+            const ui::Object* made = o.get();
+            out.emplace_back(made ? typeid(*made) : typeid(void));
         }
         return out;
     };

@@ -96,7 +96,8 @@ TEST_F(RegistryTest, EveryObjectOfARegisteredItemIsOfItsClass) {
     loader.setUrl(BindDemo::UI_Row::URL);
     EXPECT_NE(std::dynamic_pointer_cast<BindDemo::UI_Row>(loader.content()), nullptr);
     // Plain toolkit children stay plain.
-    EXPECT_EQ(typeid(*panel->m_plain), typeid(ui::Button));
+    const ui::Object& plain = *panel->m_plain;
+    EXPECT_EQ(typeid(plain), typeid(ui::Button));
 }
 
 TEST_F(RegistryTest, ChildrenAreCompleteBeforeTheParentsConstructStep) {
