@@ -3,10 +3,11 @@
 //   tailwag_bindgen <package folder> <output folder>
 //
 // For package P it writes <output>/P/UI_<Item>.h/.cpp for every component,
-// button and slider item (UI_<Item>_Base.h/.cpp for items whose description
-// names a hand-written extension) and <output>/P/PBinder.h/.cpp. The package is
-// read with the same validation the game uses, so a broken description stops
-// the build with the same message the game would log.
+// button and slider item (UI_<Item>_Base.h and UI_<Item>.cpp for items whose
+// description names a hand-written extension) and <output>/P/PBinder.h/.cpp.
+// Files whose text did not change are not touched. The package is read with
+// the same validation the game uses, so a broken description stops the build
+// with the same message the game would log.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,6 +35,12 @@ std::string className(const ItemDesc& item) {
 // The generated class: UI_<Name>, or UI_<Name>_Base when hand-written code extends it.
 std::string generatedName(const ItemDesc& item) {
     return item.extension ? className(item) + "_Base" : className(item);
+}
+
+// One source per bindable item, named by the item whatever its class, so that
+// the build's list of sources depends only on the item names and kinds.
+std::string sourceName(const ItemDesc& item) {
+    return className(item) + ".cpp";
 }
 
 std::string baseClass(const ItemDesc& item) {
@@ -95,9 +102,19 @@ public:
 private:
     std::string qualified(const std::string& cls) const { return pkg_.name + "::" + cls; }
 
+    // A file whose text is unchanged is left alone, so that its compiled
+    // objects stay up to date and a one-number edit of an item rebuilds nothing.
     void emit(const std::string& file, const std::string& text) {
         written_.insert(file);
         fs::path path = out_ / file;
+        {
+            std::ifstream in(path, std::ios::binary);
+            if (in) {
+                std::ostringstream old;
+                old << in.rdbuf();
+                if (old.str() == text) return;
+            }
+        }
         std::ofstream o(path, std::ios::binary | std::ios::trunc);
         o << text;
         if (!o) {
@@ -201,7 +218,7 @@ private:
         for (auto& [name, f] : fields) c << "    m_" << name << " = " << f.bind << ";\n";
         c << "}\n\n"
           << "}  // namespace " << pkg_.name << "\n";
-        emit(cls + ".cpp", c.str());
+        emit(sourceName(item), c.str());
     }
 
     void writeBinder() {
@@ -252,26 +269,64 @@ private:
         }
     }
 
+public:
+    std::set<std::string> sources() const {
+        std::set<std::string> out;
+        for (const ItemDesc& item : pkg_.items)
+            if (isBindable(item.kind)) out.insert(sourceName(item));
+        return out;
+    }
+
+private:
     const PackageDesc& pkg_;
     fs::path out_;
     std::set<std::string> written_;
     bool ok_ = true;
 };
 
+// The sources the build compiles are listed when CMake configures, from the
+// item names and kinds. When they no longer fit (an item changed its kind, a
+// template gained an instance) the build cannot compile the new set: say so,
+// and touch the stamp that makes the next build configure again.
+bool sourcesAsConfigured(const std::set<std::string>& sources, const fs::path& expectedFile, const fs::path& stamp) {
+    std::ifstream in(expectedFile);
+    std::set<std::string> expected;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) expected.insert(line);
+    if (expected == sources) return true;
+    std::cerr << "tailwag_bindgen: the package's binding classes changed since CMake configured:";
+    for (auto& s : sources)
+        if (!expected.count(s)) std::cerr << " +" << s;
+    for (auto& s : expected)
+        if (!sources.count(s)) std::cerr << " -" << s;
+    std::cerr << "\ntailwag_bindgen: build again; the next build configures first\n";
+    std::ofstream(stamp, std::ios::trunc) << "changed\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: tailwag_bindgen <package folder> <output folder>\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path expected, stamp;
+    if (args.size() == 6 && args[2] == "--sources" && args[4] == "--stamp") {
+        expected = args[3];
+        stamp = args[5];
+        args.resize(2);
+    }
+    if (args.size() != 2) {
+        std::cerr << "usage: tailwag_bindgen <package folder> <output folder> [--sources <list> --stamp <file>]\n";
         return 2;
     }
     std::vector<std::string> errors;
-    auto pkg = loadPackage(argv[1], errors);
+    auto pkg = loadPackage(args[0], errors);
     if (!pkg) {
         for (auto& e : errors) std::cerr << e << "\n";
-        std::cerr << "tailwag_bindgen: package " << argv[1] << " has " << errors.size() << " problem(s); no bindings written\n";
+        std::cerr << "tailwag_bindgen: package " << args[0] << " has " << errors.size() << " problem(s); no bindings written\n";
         return 1;
     }
-    Writer w(*pkg, fs::path(argv[2]) / pkg->name);
-    return w.run() ? 0 : 1;
+    Writer w(*pkg, fs::path(args[1]) / pkg->name);
+    if (!w.run()) return 1;
+    if (!expected.empty() && !sourcesAsConfigured(w.sources(), expected, stamp)) return 1;
+    return 0;
 }
