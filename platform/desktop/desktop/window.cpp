@@ -210,6 +210,8 @@ void Window::run() {
         if (dirty_ || sig != shown) {
             painter_->paint(list, root.width(), root.height());
             SDL_RenderPresent(renderer_);
+            // Start-up time is measured to this line.
+            if (stats_.paints == 0) engine::Log::info("desktop: first frame presented");
             ++stats_.paints;
             shown = sig;
             dirty_ = false;
