@@ -362,6 +362,10 @@ int Runner::runText(const std::string& text, const std::string& fileName) {
     // A scenario starts from an empty store, except in a folder the user named:
     // there it starts from the store found (to replay a player's state).
     if (options_.dataDir.empty()) resetStore();
+    // However the scenario ends, as at a normal quit, no change stays unwritten.
+    struct FlushAtEnd {
+        ~FlushAtEnd() { engine::Preferences::flush(); }
+    } flushAtEnd;
     launched_ = false;
     std::istringstream in(text);
     std::string raw;

@@ -242,6 +242,8 @@ std::string replaceFile(const fs::path& file, const std::string& bytes) {
 
 FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { load(); }
 
+FilePrefStore::~FilePrefStore() { flush(); }
+
 void FilePrefStore::load() {
     std::string text;
     std::string reason;
@@ -291,7 +293,17 @@ void FilePrefStore::setAsideDamaged(const std::string& reason) {
     Log::error(head + "; no free name to keep it aside; starting with an empty store");
 }
 
-void FilePrefStore::changed() {
+void FilePrefStore::changed() { pending_ = true; }
+
+void FilePrefStore::flush() {
+    if (!pending_) return;
+    // A failed write is not retried every frame: the next change tries again.
+    pending_ = false;
+    write();
+}
+
+void FilePrefStore::write() {
+    ++writes_;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : values_) {
         const std::string& key = entry.first;  // a named variable: clang 14 cannot capture a structured binding

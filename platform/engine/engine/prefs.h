@@ -1,7 +1,11 @@
 #pragma once
 // The preference store: integers and texts by key. Missing keys read 0 and "".
-// The file-backed store writes through at every change (temp file, fsync,
-// rename, fsync of the folder) and never crashes on a damaged file.
+// The file-backed store gathers the changes and writes them all at once when
+// flushed (temp file, fsync, rename, fsync of the folder); the engine flushes
+// at the end of every frame, after a scene load and at a reset, so a crash
+// loses at most the changes of the frame it came in. It never crashes on a
+// damaged file.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +27,8 @@ public:
     void setString(std::string_view key, std::string value);
     void deleteKey(std::string_view key);
     const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
+    // Persists the changes made since the last flush, if any.
+    virtual void flush() {}
 
 protected:
     // Called after every change; the file store persists here.
@@ -38,9 +44,18 @@ public:
     // Loads the file if it exists. A damaged or unreadable file is moved aside
     // (same folder, suffix ".damaged-<n>"), logged, and the store starts empty.
     explicit FilePrefStore(std::filesystem::path file);
+    // Writes what is still pending.
+    ~FilePrefStore() override;
+    FilePrefStore(const FilePrefStore&) = delete;
+    FilePrefStore& operator=(const FilePrefStore&) = delete;
     const std::filesystem::path& file() const { return file_; }
+    void flush() override;
+    // Whether changes wait for the next flush.
+    bool pending() const { return pending_; }
     // True when the last write reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
+    // Whole-file writes so far (each one temp file, two syncs, a rename).
+    std::uint64_t writes() const { return writes_; }
     // Where a damaged file was kept aside at load, empty if none.
     const std::filesystem::path& setAside() const { return setAside_; }
 
@@ -49,10 +64,13 @@ protected:
 
 private:
     void load();
+    void write();
     void setAsideDamaged(const std::string& reason);
     std::filesystem::path file_;
     std::filesystem::path setAside_;
+    bool pending_ = false;
     bool lastWriteOk_ = true;
+    std::uint64_t writes_ = 0;
     int failedWrites_ = 0;
 };
 
@@ -69,6 +87,7 @@ public:
     static bool hasKey(std::string_view key) { return store().hasKey(key); }
     static void setInt(std::string_view key, int value) { store().setInt(key, value); }
     static void setString(std::string_view key, std::string value) { store().setString(key, std::move(value)); }
+    static void flush() { store().flush(); }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/prefs.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ void Runtime::reset() {
     time_ = 0;
     frame_ = 0;
     destroyRequested_ = false;
+    Preferences::flush();
 }
 
 double Runtime::realTime() const { return realClock_->now(); }
@@ -109,6 +111,8 @@ void Runtime::frame(double dt) {
     runReal();
     endOfFrame();
     runHooks(Phase::Render, dt);
+    // The changes of the whole frame reach the disk in one write.
+    Preferences::flush();
     inFrame_ = false;
     time_ += dt;
     ++frame_;
@@ -310,6 +314,7 @@ bool Runtime::loadSceneNow(std::string_view name) {
         return false;
     }
     performLoad(std::string(name));
+    Preferences::flush();
     return true;
 }
 

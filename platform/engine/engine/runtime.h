@@ -11,6 +11,8 @@
 //   7 real-time continuations that are due
 //   8 deferred destroys, then a requested scene load
 //   9 render           (hook)
+//  10 the preference store writes the frame's changes (also after loadSceneNow
+//     and at reset)
 // Game time during frame k is k * dt; it advances after the frame.
 #include <chrono>
 #include <cstdint>

@@ -190,6 +190,34 @@ TEST_F(PrefFileTest, WritesAndReadsBackInAFreshStore) {
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(PrefFileTest, ChangesWaitForTheFlushAndGoInOneWrite) {
+    const fs::path file = dir_ / "prefs.json";
+    FilePrefStore s(file);
+    s.flush();
+    EXPECT_EQ(s.writes(), 0u);  // nothing changed, nothing written
+    for (int i = 0; i < 13; ++i) s.setInt("key" + std::to_string(i), i);
+    s.setString("userID", "abc");
+    s.deleteKey("key0");
+    EXPECT_TRUE(s.pending());
+    EXPECT_FALSE(fs::exists(file));
+    s.flush();
+    EXPECT_FALSE(s.pending());
+    EXPECT_EQ(s.writes(), 1u);
+    s.flush();
+    EXPECT_EQ(s.writes(), 1u);
+    FilePrefStore again(file);
+    EXPECT_EQ(again.entries().size(), 13u);
+    EXPECT_EQ(again.getInt("key12"), 12);
+    EXPECT_FALSE(again.hasKey("key0"));
+
+    // What is still pending is written when the store goes.
+    {
+        FilePrefStore last(file);
+        last.setInt("TiLiNum", 4);
+    }
+    EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 4);
+}
+
 TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
@@ -236,6 +264,7 @@ TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
         // The store is usable as on a first run.
         s.setInt("TiLiNum", 3);
+        s.flush();
         EXPECT_TRUE(s.lastWriteOk());
         EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 3);
     }
@@ -280,6 +309,7 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         c.block(c.file);
         logged_.clear();
         s.setString("userID", "secret-7781");
+        s.flush();
         EXPECT_FALSE(s.lastWriteOk());
         const auto errors = lines(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
@@ -293,6 +323,7 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         // Once the way is clear again, the next change writes everything.
         fs::remove_all(c.file.parent_path());
         s.setInt("TiLiNum", 2);
+        s.flush();
         EXPECT_TRUE(s.lastWriteOk());
         FilePrefStore again(c.file);
         EXPECT_EQ(again.getString("userID"), "secret-7781");
@@ -311,13 +342,12 @@ std::string longText(int counter) {
     Log::setEcho(false);
     FilePrefStore s(file);
     int counter = s.getInt("counter");
-    // A kill between the two writes of the previous child leaves the text one
-    // step behind; bring it level before counting on.
-    s.setString("long", longText(counter));
     for (;;) {
+        // One frame's changes, then the write at its end.
         ++counter;
         s.setInt("counter", counter);
         s.setString("long", longText(counter));
+        s.flush();
         char done = 1;
         if (::write(progressFd, &done, 1) != 1) ::_exit(2);
     }
@@ -363,9 +393,8 @@ TEST_F(PrefFileTest, KilledWriterLeavesTheOldOrTheNewContent) {
         ASSERT_TRUE(s.hasKey("counter"));
         const int counter = s.getInt("counter");
         EXPECT_GE(counter, last);
-        // The counter is written first, the text second.
-        const std::string text = s.getString("long");
-        EXPECT_TRUE(text == longText(counter) || text == longText(counter - 1)) << "counter " << counter;
+        // Both changes of a frame land together or not at all.
+        EXPECT_EQ(s.getString("long"), longText(counter)) << "counter " << counter;
         last = counter;
     }
     EXPECT_GT(last, 0);

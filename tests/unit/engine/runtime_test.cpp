@@ -1,12 +1,14 @@
 // Frame loop, clocks, timed waits and scene loads.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "tween/sequence.h"
 
@@ -57,6 +59,60 @@ TEST_F(RuntimeTest, EveryCreationStepRunsBeforeAnyStartStep) {
     EXPECT_EQ(rt().activeSceneName(), "A");
     frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"create a1", "create a2", "start a1", "start a2"}));
+}
+
+// Keeps what a flush would have written, as a file store puts it on disk.
+class RecordingStore : public engine::PrefStore {
+public:
+    std::map<std::string, Value, std::less<>> disk;
+    int writes = 0;
+    void flush() override {
+        if (!pending_) return;
+        pending_ = false;
+        disk = values_;
+        ++writes;
+    }
+
+protected:
+    void changed() override { pending_ = true; }
+
+private:
+    bool pending_ = false;
+};
+
+struct Writer : engine::Component {
+    void onCreate() override {
+        for (int i = 0; i < 13; ++i) engine::Preferences::setInt("default" + std::to_string(i), i);
+    }
+    void onFrame(double) override {
+        const int n = engine::Preferences::getInt("frames") + 1;
+        engine::Preferences::setInt("frames", n);
+        if (n % 2 == 0) engine::Preferences::setString("even", std::to_string(n));
+    }
+};
+
+TEST_F(RuntimeTest, TheChangesOfAFrameAreWrittenOnceAtItsEnd) {
+    auto own = std::make_unique<RecordingStore>();
+    RecordingStore& store = *own;
+    engine::Preferences::setStore(std::move(own));
+    rt().registerComponent<Writer>("Writer");
+    ASSERT_TRUE(rt().addSceneDescription({{"name", "W"}, {"objects", {{{"name", "w"}, {"components", {{{"type", "Writer"}}}}}}}}, "test"));
+    // A load outside a frame: its creation steps' changes are written when it is done.
+    ASSERT_TRUE(rt().loadSceneNow("W"));
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(store.disk.size(), 13u);
+    for (int f = 1; f <= 4; ++f) {
+        frames(1);
+        // Between frames the disk holds everything so far.
+        EXPECT_EQ(store.writes, 1 + f);
+        EXPECT_EQ(store.disk, store.entries());
+    }
+    EXPECT_EQ(store.getString("even"), "4");
+    // A frame without changes writes nothing.
+    rt().reset();
+    frames(2);
+    EXPECT_EQ(store.writes, 5);
+    engine::Preferences::setStore(nullptr);
 }
 
 TEST_F(RuntimeTest, LoadIsDeferredPastTheCallerAndPersistentObjectsSurvive) {
