@@ -17,10 +17,10 @@
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "bind_packages.h"
+#include "game_boot.h"
 #include "runner/runner.h"
 #include "screenshot_command.h"
-#include "shell/boot.h"
-#include "tween/sequence.h"
+#include "startup/startup.h"
 #include "ui/root.h"
 
 namespace {
@@ -32,7 +32,7 @@ int usage() {
 
 int screenshot(runner::Options opt, const std::string& script, const std::string& file) {
     runner::Runner r(opt);
-    r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+    r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
     app::addScreenshotCommand(r);
     int rc = script.empty() ? r.runText("launch\nwait 2\n", "(start)") : r.runFile(script);
     if (rc != 0) return rc;
@@ -56,15 +56,15 @@ int windowed(const runner::Options& opt, double quitAfter) {
     }
     engine::Log::setEcho(opt.echoLog);
     auto& rt = engine::Runtime::get();
-    rt.reset();
-    engine::App::clearQuit();
     if (!opt.dataDir.empty()) engine::App::setPersistentDataPath(opt.dataDir);
-    const auto dataDir = engine::App::persistentDataPath();
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    engine::Preferences::setStore(std::make_unique<engine::FilePrefStore>(dataDir / "prefs.json"));
-    tween::Player::install();
-    runner::Runner::installUi();
+    startup::Options start;
+    start.store = [] {
+        const auto dataDir = engine::App::persistentDataPath();
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        return std::make_unique<engine::FilePrefStore>(dataDir / "prefs.json");
+    };
+    startup::startEngine(std::move(start));
     auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
     engine::Audio::setBackend(audio);
 
@@ -78,7 +78,7 @@ int windowed(const runner::Options& opt, double quitAfter) {
                       << "tailwag: to play without a window, run: tailwag --headless --script FILE\n";
             rc = 1;
         } else {
-            const std::string entry = shell::boot(opt.assets);
+            const std::string entry = bootGame(opt.assets);
             if (entry.empty() || !rt.loadSceneNow(entry)) {
                 std::cerr << "tailwag: the game could not start (entry scene \"" << entry << "\")\n";
                 rc = 1;
@@ -86,8 +86,7 @@ int windowed(const runner::Options& opt, double quitAfter) {
                 window.run();
             }
         }
-        rt.reset();
-        ui::root().reset();
+        startup::stopEngine();
     }
     engine::Audio::setBackend(nullptr);
     audio.reset();
@@ -140,12 +139,12 @@ int main(int argc, char** argv) {
     if (!shot.empty()) return screenshot(opt, script, shot);
     if (headless || !script.empty()) {
         runner::Runner r(opt);
-        r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+        r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
         app::addScreenshotCommand(r);
         if (!script.empty()) return r.runFile(script);
         opt.echoLog = true;
         runner::Runner plain(opt);
-        plain.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+        plain.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
         return plain.runText("launch\nwait 10\n", "(start)");
     }
     return windowed(opt, quitAfter);

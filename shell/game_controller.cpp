@@ -11,10 +11,10 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
-#include "level/drag_and_drop_manager.h"
 #include "shell/adapters/ad_controller.h"
 #include "shell/data_controller.h"
 #include "shell/language.h"
+#include "shell/scene_change.h"
 #include "shell/screens/ui_uiloadingwithback.h"
 #include "shell/screens/ui_uiquestion.h"
 #include "shell/singleton.h"
@@ -44,9 +44,9 @@ void setText(const std::shared_ptr<ui::TextField>& field, const std::string& tex
     if (field) field->setText(text);
 }
 
-// Every change ends any drag and drops the manager, so the next scene starts
-// with a fresh agent.
-void dragReset() { DragAndDropManager::resetForSceneChange(); }
+// What the parts above the shell registered for every change (the level
+// side ends any drag there, so the next scene starts with a fresh agent).
+void sceneChanged() { shell::runSceneChangeHooks(); }
 
 // Covers a scene change: the load after 2 s, the overlay off 0.05 s later.
 // The sequence belongs to no scene; it runs on across the load it performs.
@@ -137,7 +137,7 @@ void GameController::ChangeSceneToMain() {
     auto overlay = made(UIQuillor::UI_UILoadingWithBack::CreateInstance(), "UILoadingWithBack");
     addOverlay(overlay);
     loadCovered("Main", overlay);
-    dragReset();
+    sceneChanged();
     if (overlay) overlay->Init();
 }
 
@@ -162,7 +162,7 @@ void GameController::ChangeSceneToLevel(const std::string& levelIndex) {
         setText(overlay->m_lblLevelName, Language::Instance().LevelScenes_lenguage(*mLevelScenes, mLevelScenes->Name));
     }
     loadCovered(getLevelScenesName(levelIndex), overlay);
-    dragReset();
+    sceneChanged();
 }
 
 void GameController::ChangeSceneToNextLevel() {
@@ -181,17 +181,17 @@ void GameController::ChangeSceneToReplayLevel() { ChangeSceneToLevel(std::to_str
 
 void GameController::ChangeSceneToStory(int index) {
     engine::Scenes::load("ManHua0" + std::to_string(index));
-    dragReset();
+    sceneChanged();
 }
 
 void GameController::ChangeSceneToHelp() {
     engine::Scenes::load("Help");
-    dragReset();
+    sceneChanged();
 }
 
 void GameController::ChangeSceneToEnd() {
     engine::Scenes::load("EndScene");
-    dragReset();
+    sceneChanged();
 }
 
 // --- common dialogs ---

@@ -57,8 +57,8 @@ public:
     std::optional<Achievements> getAchievementsInfo(const std::string& Index) const;
 
     // Scene changes. Main and a level are covered by an overlay for 2 s; the
-    // comics, the help comic and the end scene load at once. Each one ends
-    // any drag and drops the drag-and-drop manager.
+    // comics, the help comic and the end scene load at once. Each one runs the
+    // scene-change hooks (the level side ends any drag there).
     void ChangeSceneToMain();
     // An index the level table does not hold is logged and changes nothing.
     void ChangeSceneToLevel(const std::string& levelIndex);

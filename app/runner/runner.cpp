@@ -17,8 +17,7 @@
 #include "engine/random.h"
 #include "engine/widgets.h"
 #include "runner/ui_commands.h"
-#include "tween/sequence.h"
-#include "ui/root.h"
+#include "startup/startup.h"
 
 namespace runner {
 
@@ -137,26 +136,25 @@ void Runner::resetStore() {
 
 void Runner::launch() {
     auto& rt = engine::Runtime::get();
-    rt.reset();
-    tween::Player::clear();
-    ui::root().reset();
-    engine::Audio::clearPlayed();
-    engine::App::clearQuit();
-    engine::Random::seed(options_.seed);
     real_ = std::make_shared<engine::ManualClock>();
-    rt.setRealClock(real_);
-    engine::App::setPersistentDataPath(prefsFile().parent_path());
+    startup::Options start;
+    start.realClock = real_;
+    start.seed = options_.seed;
     // Each launch reads the store from its file, as a new run of the game does.
-    auto store = std::make_unique<engine::FilePrefStore>(prefsFile());
-    for (auto& [key, value] : presets_) {
-        auto v = nlohmann::json::parse(value);
-        if (v.is_string())
-            store->setString(key, v.get<std::string>());
-        else
-            store->setInt(key, v.get<int>());
-    }
-    presets_.clear();
-    engine::Preferences::setStore(std::move(store));
+    start.store = [this] {
+        auto store = std::make_unique<engine::FilePrefStore>(prefsFile());
+        for (auto& [key, value] : presets_) {
+            auto v = nlohmann::json::parse(value);
+            if (v.is_string())
+                store->setString(key, v.get<std::string>());
+            else
+                store->setInt(key, v.get<int>());
+        }
+        presets_.clear();
+        return store;
+    };
+    startup::startEngine(std::move(start));
+    engine::App::setPersistentDataPath(prefsFile().parent_path());
     soundMark_ = 0;
     // Links are recorded, never opened, in a scenario.
     openedUrls_.clear();
@@ -164,18 +162,9 @@ void Runner::launch() {
         openedUrls_.emplace_back(url);
         return true;
     });
-    tween::Player::install();
-    installUi();
     std::string entry = boot_ ? boot_(*this) : std::string{};
     if (entry.empty() || !rt.loadSceneNow(entry)) throw Failure{"the game could not start (entry scene \"" + entry + "\")"};
     launched_ = true;
-}
-
-void Runner::installUi() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    engine::Runtime::get().addHook(engine::Phase::Ui, [](double dt) { ui::root().update(dt); });
 }
 
 void Runner::runFrames(long n) {

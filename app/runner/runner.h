@@ -53,8 +53,6 @@ public:
 
     // For commands.
     void launch();
-    // Hooks the UI root's update into the engine's UI phase (once per process).
-    static void installUi();
     void runFrames(long n);
     void waitSeconds(double s);
     bool launched() const { return launched_; }

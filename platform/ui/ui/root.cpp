@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "ui/button.h"
 #include "ui/controller.h"
 #include "ui/slider.h"
@@ -297,6 +298,13 @@ Object* Root::focus() const {
 void Root::update(double dt) {
     if (dt < 0) dt = 0;
     detail::advanceAnimations(dt);
+}
+
+void Root::installFrameHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::Runtime::get().addHook(engine::Phase::Ui, [](double dt) { instance().update(dt); });
 }
 
 void Root::reset() {

@@ -60,6 +60,8 @@ public:
     Object* focus() const;
 
     void update(double dt);
+    // Hooks update() into the engine's UI phase; once per process, later calls do nothing.
+    static void installFrameHook();
 
     // Back to a fresh state: disposes every child, drops input, focus and
     // pending animations, restores the defaults (tests use it).

@@ -6,6 +6,7 @@
 #include "RulesFit/RulesFitBinder.h"
 #include "UIQuillor/UIQuillorBinder.h"
 #include "engine/runtime.h"
+#include "level/level_boot.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "shell/packages.h"
@@ -24,6 +25,7 @@ struct FlowTest : ::testing::Test {
     void SetUp() override {
         shell::setBinder("UIQuillor", [] { UIQuillor::UIQuillorBinder::BindAll(); });
         shell::setBinder("RulesFit", [] { RulesFit::RulesFitBinder::BindAll(); });
+        level::boot();
         ASSERT_TRUE(shell::addPackage("UIQuillor"));
         world.load(World::scene("Core", {"GameController", "DataController", "soundController", "adController",
                                          "LoadingCanvasController"}));

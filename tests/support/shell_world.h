@@ -1,6 +1,7 @@
 #pragma once
-// A fresh engine for shell tests: memory store, simulated clocks, the shell's
-// component types and the small tables under tests/data/shell.
+// A fresh engine for shell and level tests (the game's own start-up with a
+// memory store and simulated clocks), the shell's component types and the
+// small tables under tests/data/shell.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,14 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
-#include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
 #include "shell/boot.h"
 #include "shell/language.h"
-#include "tween/sequence.h"
+#include "startup/startup.h"
 #include "ui/package.h"
 #include "ui/root.h"
 
@@ -27,27 +26,21 @@ inline std::filesystem::path fixtureAssets() { return std::filesystem::path(TAIL
 class World {
 public:
     explicit World(const std::filesystem::path& assets = fixtureAssets()) {
-        auto& rt = engine::Runtime::get();
-        rt.reset();
-        tween::Player::clear();
-        tween::Player::install();
-        ui::root().reset();
-        ui::Packages::reset();
         clock_ = std::make_shared<engine::ManualClock>();
-        rt.setRealClock(clock_);
-        engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
+        startup::Options start;
+        start.realClock = clock_;
+        startup::startEngine(std::move(start));
+        ui::Packages::reset();
         engine::Resources::setRoot(assets);
         ui::Packages::setAssetsRoot(assets);
         engine::Log::setEcho(false);
         engine::Log::clearHistory();
-        engine::Audio::clearPlayed();
         engine::App::setSystemLanguage(engine::SystemLanguage::Unknown);
         Language::resetInstance();
         shell::registerShellComponents();
     }
     ~World() {
-        engine::Runtime::get().reset();
-        tween::Player::clear();
+        startup::stopEngine();
         Language::resetInstance();
     }
     World(const World&) = delete;

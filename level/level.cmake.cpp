@@ -1,1 +1,0 @@
-// The level library always has at least this file.

@@ -1,0 +1,14 @@
+#include "level/level_boot.h"
+
+#include "level/drag_and_drop_manager.h"
+#include "shell/scene_change.h"
+
+namespace level {
+
+void boot() {
+    // Every change ends any drag and drops the manager, so the next scene
+    // starts with a fresh agent.
+    shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
+}
+
+}  // namespace level
