@@ -6,6 +6,7 @@
 #include "shell/adapters/taptap_controller.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
+#include "shell/overlay.h"
 #include "shell/packages.h"
 #include "shell/prefs.h"
 #include "tween/sequence.h"
@@ -29,12 +30,11 @@ void AppEnterSceneController::onDestroy() {
 }
 
 std::shared_ptr<UIQuillor::UI_UILogo> showLogoOverlay() {
-    auto logo = UIQuillor::UI_UILogo::CreateInstance();
+    auto logo = shell::openOverlay<UIQuillor::UI_UILogo>();
     if (!logo) {
         engine::Log::error("the logo overlay UILogo could not be made");
         return nullptr;
     }
-    GameController::addOverlay(logo);
     if (logo->m_LabelVersionNumber)
         logo->m_LabelVersionNumber->setText("v " + engine::App::version());
     return logo;

@@ -14,6 +14,7 @@
 #include "shell/adapters/ad_controller.h"
 #include "shell/data_controller.h"
 #include "shell/language.h"
+#include "shell/overlay.h"
 #include "shell/scene_change.h"
 #include "shell/screens/ui_uiloadingwithback.h"
 #include "shell/screens/ui_uiquestion.h"
@@ -56,18 +57,6 @@ void loadCovered(std::string scene, std::weak_ptr<ui::Object> overlay) {
         .callback([scene = std::move(scene)] { engine::Scenes::load(scene); })
         .interval(GameController::kUncoverSeconds)
         .callback([overlay] { GameController::closeOverlay(overlay.lock()); });
-}
-
-// A close button that disposes its dialog; the handler holds the dialog weakly.
-template <class D>
-void closesDialog(const std::shared_ptr<ui::Object>& button, const std::shared_ptr<D>& dialog,
-                  std::function<void()> first = {}) {
-    if (!button) return;
-    std::weak_ptr<D> w = dialog;
-    button->onClick().add([w, first = std::move(first)] {
-        if (first) first();
-        GameController::closeOverlay(w.lock());
-    });
 }
 
 template <class D>
@@ -134,8 +123,7 @@ void GameController::closeOverlay(const std::shared_ptr<ui::Object>& overlay) {
 // --- scene flow ---
 
 void GameController::ChangeSceneToMain() {
-    auto overlay = made(UIQuillor::UI_UILoadingWithBack::CreateInstance(), "UILoadingWithBack");
-    addOverlay(overlay);
+    auto overlay = made(shell::openOverlay<UIQuillor::UI_UILoadingWithBack>(), "UILoadingWithBack");
     loadCovered("Main", overlay);
     sceneChanged();
     if (overlay) overlay->Init();
@@ -154,8 +142,7 @@ void GameController::ChangeSceneToLevel(const std::string& levelIndex) {
         return;
     }
     if (soundController::instance) soundController::instance->PlayBGM();
-    auto overlay = made(UIQuillor::UI_UIWhichDay::CreateInstance(), "UIWhichDay");
-    addOverlay(overlay);
+    auto overlay = made(shell::openOverlay<UIQuillor::UI_UIWhichDay>(), "UIWhichDay");
     mLevelScenes = *record;
     if (overlay) {
         setText(overlay->m_lblTitle, levelIndex);
@@ -197,12 +184,11 @@ void GameController::ChangeSceneToEnd() {
 // --- common dialogs ---
 
 void GameController::showMessage(const std::string& keyTitle, const std::string& keyMsg) {
-    auto dialog = made(UIQuillor::UI_UIYes::CreateInstance(), "UIYes");
+    auto dialog = made(shell::openOverlay<UIQuillor::UI_UIYes>(), "UIYes");
     if (!dialog) return;
-    addOverlay(dialog);
     setText(dialog->m_lblTitle, localValue(keyTitle));
     setText(dialog->m_lblContent, localValue(keyMsg));
-    closesDialog(dialog->m_btnClose, dialog);
+    shell::closeOn(dialog->m_btnClose, dialog);
 }
 
 namespace {
@@ -210,32 +196,29 @@ template <class D>
 void yesNo(const std::shared_ptr<D>& dialog, const std::string& keyTitle, const std::string& keyMsg,
            std::function<void()> ok, std::function<void()> no) {
     if (!dialog) return;
-    GameController::addOverlay(dialog);
     setText(dialog->m_lblTitle, localValue(keyTitle));
     setText(dialog->m_lblContent, localValue(keyMsg));
-    closesDialog(dialog->m_btnNo, dialog, std::move(no));
-    closesDialog(dialog->m_btnYes, dialog, std::move(ok));
+    shell::closeOn(dialog->m_btnNo, dialog, std::move(no));
+    shell::closeOn(dialog->m_btnYes, dialog, std::move(ok));
 }
 }  // namespace
 
 void GameController::showYNMessage2(const std::string& keyTitle, const std::string& keyMsg,
                                    std::function<void()> callback_btnOK, std::function<void()> callback_btnNo) {
-    yesNo(made(UIQuillor::UI_UIYesNo2::CreateInstance(), "UIYesNo2"), keyTitle, keyMsg, std::move(callback_btnOK),
+    yesNo(made(shell::openOverlay<UIQuillor::UI_UIYesNo2>(), "UIYesNo2"), keyTitle, keyMsg, std::move(callback_btnOK),
           std::move(callback_btnNo));
 }
 
 void GameController::showYNMessage(const std::string& keyTitle, const std::string& keyMsg,
                                   std::function<void()> callback_btnOK, std::function<void()> callback_btnNo) {
-    yesNo(made(UIQuillor::UI_UIYesNo::CreateInstance(), "UIYesNo"), keyTitle, keyMsg, std::move(callback_btnOK),
+    yesNo(made(shell::openOverlay<UIQuillor::UI_UIYesNo>(), "UIYesNo"), keyTitle, keyMsg, std::move(callback_btnOK),
           std::move(callback_btnNo));
 }
 
 void GameController::ShowTiLINotEnough() {
-    auto dialog = made(UIQuillor::UI_UITiLi::CreateInstance(), "UITiLi");
+    auto dialog = made(shell::openOverlay<UIQuillor::UI_UITiLi>(kTiLiDialogName), "UITiLi");
     if (!dialog) return;
-    dialog->setName(kTiLiDialogName);
-    addOverlay(dialog);
-    closesDialog(dialog->m_btnNo, dialog);
+    shell::closeOn(dialog->m_btnNo, dialog);
     if (!dialog->m_btnYes) return;
     std::weak_ptr<UIQuillor::UI_UITiLi> w = dialog;
     dialog->m_btnYes->onClick().add([w] {
@@ -291,11 +274,10 @@ void GameController::showTips(int c_num) {
         engine::Log::info("错误 去掉了 视频显示");
         return;
     }
-    auto dialog = made(UIQuillor::UI_UIYes::CreateInstance(), "UIYes");
+    auto dialog = made(shell::openOverlay<UIQuillor::UI_UIYes>(), "UIYes");
     if (!dialog) return;
-    addOverlay(dialog);
     setText(dialog->m_lblContent, data ? data->getLevelTip(shell::lowerAscii(key), c_num) : std::string{});
-    closesDialog(dialog->m_btnClose, dialog);
+    shell::closeOn(dialog->m_btnClose, dialog);
 }
 
 void GameController::callback_Reward() {

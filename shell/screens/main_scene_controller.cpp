@@ -12,7 +12,9 @@
 #include "shell/app_enter_scene_controller.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
+#include "shell/guarded.h"
 #include "shell/language.h"
+#include "shell/overlay.h"
 #include "shell/packages.h"
 #include "shell/prefs.h"
 #include "shell/screens/ui_tilipanel.h"
@@ -30,13 +32,6 @@ namespace {
 constexpr const char* kStorysName = "UI_UIStorys";
 constexpr const char* kAchievementName = "UI_UIAchievement";
 
-template <class D>
-void closeOn(const std::shared_ptr<ui::Object>& button, const std::shared_ptr<D>& dialog) {
-    if (!button) return;
-    std::weak_ptr<D> w = dialog;
-    button->onClick().add([w] { GameController::closeOverlay(w.lock()); });
-}
-
 using Level = UIQuillor::UI_btnLevelInGList;
 
 template <class Fn>
@@ -46,14 +41,6 @@ void forEachLevel(ui::List* list, Fn fn) {
         if (auto item = std::dynamic_pointer_cast<Level>(child)) fn(*item);
 }
 }  // namespace
-
-template <class F>
-auto MainSceneController::guarded(F fn) {
-    engine::Ref<MainSceneController> self(this);
-    return [self, fn] {
-        if (auto* s = self.get()) (s->*fn)();
-    };
-}
 
 void MainSceneController::onCreate() {
     // Again in this scene: after a language change the package was re-added.
@@ -66,32 +53,31 @@ void MainSceneController::onDestroy() {
 }
 
 void MainSceneController::onStart() {
-    m_UI_UIMain = UIQuillor::UI_UIMain::CreateInstance();
+    m_UI_UIMain = shell::openOverlay<UIQuillor::UI_UIMain>();
     if (!m_UI_UIMain) {
         engine::Log::error("the main menu UIMain could not be made");
         return;
     }
-    GameController::addOverlay(m_UI_UIMain);
     if (soundController::instance) soundController::instance->PlayBGM();
 
     auto& m = *m_UI_UIMain;
     auto wire = [](const std::shared_ptr<UIQuillor::UI_Button>& b, auto handler) {
         if (b) b->onClick().add(handler);
     };
-    wire(m.m_btnSetting, guarded(&MainSceneController::OnBtnSettingCallback));
-    wire(m.m_btnLenguage, guarded(&MainSceneController::OnBtnLenguageCallback));
-    wire(m.m_btnStory, guarded(&MainSceneController::OnBtnStoryCallback));
-    wire(m.m_btnAbout, guarded(&MainSceneController::OnBtnAboutCallback));
-    wire(m.m_btnHowToPlay, guarded(&MainSceneController::OnBtnHowToPlayCallback));
-    wire(m.m_btnStart, guarded(&MainSceneController::OnBtnStartCallback));
-    wire(m.m_btnAchieve, guarded(&MainSceneController::OnBtnAchieveCallback));
-    wire(m.m_btnReturn2, guarded(&MainSceneController::OnBtnSelectCheckCallback));
-    wire(m.m_btnStartChapter1, guarded(&MainSceneController::OnClickedChapter));
-    wire(m.m_btnStartChapter2, guarded(&MainSceneController::OnClickedChapter2));
+    wire(m.m_btnSetting, shell::guarded(this, &MainSceneController::OnBtnSettingCallback));
+    wire(m.m_btnLenguage, shell::guarded(this, &MainSceneController::OnBtnLenguageCallback));
+    wire(m.m_btnStory, shell::guarded(this, &MainSceneController::OnBtnStoryCallback));
+    wire(m.m_btnAbout, shell::guarded(this, &MainSceneController::OnBtnAboutCallback));
+    wire(m.m_btnHowToPlay, shell::guarded(this, &MainSceneController::OnBtnHowToPlayCallback));
+    wire(m.m_btnStart, shell::guarded(this, &MainSceneController::OnBtnStartCallback));
+    wire(m.m_btnAchieve, shell::guarded(this, &MainSceneController::OnBtnAchieveCallback));
+    wire(m.m_btnReturn2, shell::guarded(this, &MainSceneController::OnBtnSelectCheckCallback));
+    wire(m.m_btnStartChapter1, shell::guarded(this, &MainSceneController::OnClickedChapter));
+    wire(m.m_btnStartChapter2, shell::guarded(this, &MainSceneController::OnClickedChapter2));
     if (m.m_btnCADPA) {
         // A plain button has no children to be hit by; its own area takes the tap.
         m.m_btnCADPA->setOpaque(true);
-        m.m_btnCADPA->onClick().set(guarded(&MainSceneController::OnBtnCADPACallback));
+        m.m_btnCADPA->onClick().set(shell::guarded(this, &MainSceneController::OnBtnCADPACallback));
     }
 
     initLevelItems();
@@ -113,10 +99,7 @@ void MainSceneController::fillLevelList(ui::List* list, int first) {
         if (item.m_c1) item.m_c1->setSelectedIndex(state);
         ++i;
     });
-    engine::Ref<MainSceneController> self(this);
-    list->onClickItem().add([self](ui::EventContext& c) {
-        if (auto* s = self.get()) s->itemLevelClicked(c);
-    });
+    list->onClickItem().add(shell::guarded(this, &MainSceneController::itemLevelClicked));
 }
 
 void MainSceneController::initLevelItems() {
@@ -201,12 +184,11 @@ void MainSceneController::closeMainOverlay() {
 }
 
 void MainSceneController::OnBtnSettingCallback() {
-    auto dialog = UIQuillor::UI_UISeting::CreateInstance();
+    auto dialog = shell::openOverlay<UIQuillor::UI_UISeting>();
     if (!dialog) return;
-    GameController::addOverlay(dialog);
     m_UI_UISeting = dialog;
     dialog->Init();
-    closeOn(dialog->m_btnClose, dialog);
+    shell::closeOn(dialog->m_btnClose, dialog);
     if (dialog->m_btnLan) {
         std::weak_ptr<UIQuillor::UI_UISeting> w = dialog;
         engine::Ref<MainSceneController> self(this);
@@ -220,11 +202,10 @@ void MainSceneController::OnBtnSettingCallback() {
 void MainSceneController::OnBtnLenguageCallback() { OnBtnLenguageClick(); }
 
 void MainSceneController::OnBtnLenguageClick() {
-    auto dialog = UIQuillor::UI_UILanguage::CreateInstance();
+    auto dialog = shell::openOverlay<UIQuillor::UI_UILanguage>();
     if (!dialog) return;
-    GameController::addOverlay(dialog);
     m_UI_UILanguage = dialog;
-    closeOn(dialog->m_btnClose, dialog);
+    shell::closeOn(dialog->m_btnClose, dialog);
     if (!dialog->m_n74) return;
     std::weak_ptr<UIQuillor::UI_UILanguage> w = dialog;
     engine::Ref<MainSceneController> self(this);
@@ -240,21 +221,18 @@ void MainSceneController::OnBtnLenguageClick() {
 }
 
 void MainSceneController::OnBtnStoryCallback() {
-    auto list = UIQuillor::UI_UIStorys::CreateInstance();
+    auto list = shell::openOverlay<UIQuillor::UI_UIStorys>(kStorysName);
     if (!list) return;
-    GameController::addOverlay(list);
-    list->setName(kStorysName);
     m_UI_UIStorys = list;
     list->Init();
-    closeOn(list->m_btnClose, list);
+    shell::closeOn(list->m_btnClose, list);
 }
 
 void MainSceneController::OnBtnAboutCallback() {
-    auto dialog = UIQuillor::UI_UIAbout::CreateInstance();
+    auto dialog = shell::openOverlay<UIQuillor::UI_UIAbout>();
     if (!dialog) return;
-    GameController::addOverlay(dialog);
     m_UI_UIAbout = dialog;
-    closeOn(dialog->m_btnNo, dialog);
+    shell::closeOn(dialog->m_btnNo, dialog);
     if (dialog->m_n62)
         dialog->m_n62->onClick().add([] {
             const std::string url = engine::Settings::get("socialPageUrl");
@@ -272,12 +250,10 @@ void MainSceneController::OnBtnHowToPlayCallback() {
 }
 
 void MainSceneController::OnBtnAchieveCallback() {
-    auto screen = UIQuillor::UI_UIAchievement::CreateInstance();
+    auto screen = shell::openOverlay<UIQuillor::UI_UIAchievement>(kAchievementName);
     if (!screen) return;
-    GameController::addOverlay(screen);
-    screen->setName(kAchievementName);
     m_UI_UIAchievement = screen;
-    if (screen->m_btnReturn) screen->m_btnReturn->onClick().add(guarded(&MainSceneController::OnBtnReturnCallback));
+    if (screen->m_btnReturn) screen->m_btnReturn->onClick().add(shell::guarded(this, &MainSceneController::OnBtnReturnCallback));
     std::weak_ptr<UIQuillor::UI_UIAchievement> w = screen;
     after(kAchievementInitDelay, [w] {
         if (auto s = w.lock()) s->Init();
@@ -311,9 +287,8 @@ void MainSceneController::OnClickedChapter2() {
 }
 
 void MainSceneController::OnBtnCADPACallback() {
-    auto notice = RulesFit::UI_UIAgeFit::CreateInstance();
+    auto notice = shell::openOverlay<RulesFit::UI_UIAgeFit>();
     if (!notice) return;
-    GameController::addOverlay(notice);
     if (notice->m_n52) {
         std::weak_ptr<RulesFit::UI_UIAgeFit> w = notice;
         notice->m_n52->onClick().set([w] { GameController::closeOverlay(w.lock()); });

@@ -63,7 +63,4 @@ public:
 private:
     void fillLevelList(ui::List* list, int first);
     void closeMainOverlay();
-    // Runs fn on this component from a UI handler, if the component still lives.
-    template <class F>
-    auto guarded(F fn);
 };

@@ -5,7 +5,7 @@
 #include "UIQuillor/UI_UIYinSi.h"
 #include "engine/log.h"
 #include "shell/adapters/log.h"
-#include "shell/game_controller.h"
+#include "shell/overlay.h"
 #include "shell/sound_controller.h"
 #include "ui/event.h"
 
@@ -34,11 +34,8 @@ void UI_UISeting::Init() {
     if (m_btnYinsi) {
         m_btnYinsi->setVisible(false);
         m_btnYinsi->onClick().add([] {
-            auto privacy = UI_UIYinSi::CreateInstance();
-            if (!privacy) return;
-            GameController::addOverlay(privacy);
-            std::weak_ptr<UI_UIYinSi> w = privacy;
-            if (privacy->m_btnClose) privacy->m_btnClose->onClick().add([w] { GameController::closeOverlay(w.lock()); });
+            auto privacy = shell::openOverlay<UI_UIYinSi>();
+            if (privacy) shell::closeOn(privacy->m_btnClose, privacy);
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "shell/game_controller.h"
+#include "shell/overlay.h"
 #include "shell/sound_controller.h"
 #include "ui/component.h"
 #include "ui/package.h"
@@ -16,9 +17,7 @@ void videoController::applyFields(const engine::FieldReader& f) {
 }
 
 void videoController::onStart() {
-    auto overlay = std::dynamic_pointer_cast<ui::Component>(ui::create("UIQuillor", "block"));
-    if (overlay) {
-        GameController::addOverlay(overlay);
+    if (auto overlay = shell::openOverlay("UIQuillor", "block")) {
         block = overlay;
     } else {
         engine::Log::error("the input block \"block\" could not be made; the UI below stays usable");
