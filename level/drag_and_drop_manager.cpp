@@ -56,8 +56,8 @@ DragAndDropManager::~DragAndDropManager() {
 
 bool DragAndDropManager::dragging() const { return _agent && _agent->parent() != nullptr; }
 
-void DragAndDropManager::StartDrag(ui::Object* /*source*/, std::string_view icon, std::any sourceData, int touchPointID) {
-    if (!_agent || _agent->isDisposed() || _agent->parent()) return;
+bool DragAndDropManager::StartDrag(ui::Object* /*source*/, std::string_view icon, std::any sourceData, int touchPointID) {
+    if (!_agent || _agent->isDisposed() || _agent->parent()) return false;
     _sourceData = std::move(sourceData);
     _agent->setUrl(icon);
     auto& root = ui::root();
@@ -65,6 +65,7 @@ void DragAndDropManager::StartDrag(ui::Object* /*source*/, std::string_view icon
     const ui::Vec2 p = root.touchPosition(touchPointID);
     _agent->setXY(p.x, p.y);
     _agent->startDrag(touchPointID);
+    return true;
 }
 
 void DragAndDropManager::Cancel() {

@@ -32,8 +32,8 @@ public:
     DragAndDropManager& operator=(const DragAndDropManager&) = delete;
 
     const std::shared_ptr<ui::Loader>& dragAgent() const { return _agent; }
-    // Ignored while a drag runs. `source` is not used.
-    void StartDrag(ui::Object* source, std::string_view icon, std::any sourceData, int touchPointID);
+    // Ignored while a drag runs (false then). `source` is not used.
+    bool StartDrag(ui::Object* source, std::string_view icon, std::any sourceData, int touchPointID);
     // Ends a running drag without delivering anything.
     void Cancel();
     bool dragging() const;

@@ -34,6 +34,12 @@ void List::setLineCount(int n) {
     ensureLayout();
 }
 
+void List::setKeepHiddenSlots(bool keep) {
+    if (isDisposed()) return;
+    keepHiddenSlots_ = keep;
+    ensureLayout();
+}
+
 void List::onChildAdded(Object&) { ensureLayout(); }
 void List::onChildRemoved(Object&) { ensureLayout(); }
 void List::onChildLayoutChanged(Object&) { ensureLayout(); }
@@ -54,7 +60,7 @@ void List::ensureLayout() {
     float cx = 0, cy = 0, lineSize = 0;
     int inLine = 0;
     for (auto& c : children()) {
-        if (!c->displayed()) continue;
+        if (!c->displayed() && !keepHiddenSlots_) continue;
         const float w = c->width() * c->scaleX();
         const float h = c->height() * c->scaleY();
         switch (layout_) {

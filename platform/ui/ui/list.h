@@ -1,6 +1,6 @@
 #pragma once
 // A list lays its children out at once on every add, remove or visibility
-// change (hidden children take no slot), and reports item taps through
+// change (hidden children take no slot unless keepHiddenSlots), and reports item taps through
 // onClickItem with context.data = the item (std::shared_ptr<ui::Object>). A
 // click anywhere inside an item counts, also a click fired by code on the item.
 #include <functional>
@@ -26,6 +26,10 @@ public:
     void setColumnCount(int n);
     int lineCount() const { return lineCount_; }
     void setLineCount(int n);
+
+    // Hidden children keep their slot (a slot waiting for an item still on its way).
+    bool keepHiddenSlots() const { return keepHiddenSlots_; }
+    void setKeepHiddenSlots(bool keep);
 
     void ensureLayout();
     EventListener& onClickItem() { return on(events::clickItem); }
@@ -53,6 +57,7 @@ private:
     int columnCount_ = 0;
     int lineCount_ = 0;
     bool laying_ = false;
+    bool keepHiddenSlots_ = false;
 };
 
 }  // namespace ui

@@ -46,6 +46,18 @@ TEST_F(Lists, HiddenChildrenTakeNoSlot) {
     EXPECT_EQ(c->position(), (ui::Vec2{180, 0}));
 }
 
+TEST_F(Lists, WithKeepHiddenSlotsAHiddenChildHoldsItsSlot) {
+    list->setKeepHiddenSlots(true);
+    auto a = item("a"), b = item("b");
+    list->addChild(a);
+    a->setVisible(false);  // still on its way
+    list->addChild(b);
+    EXPECT_EQ(b->position(), (ui::Vec2{90, 0}));
+    EXPECT_EQ(ui::root().hitTest(a->localToRoot({40, 40})), nullptr);  // hidden: no touch
+    a->setVisible(true);
+    EXPECT_EQ(b->position(), (ui::Vec2{90, 0}));
+}
+
 TEST_F(Lists, LayoutsTable) {
     struct Case {
         ui::ListLayout layout;
