@@ -5,6 +5,7 @@
 // index (name, identity, exact class) and that nothing is left over.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "UIQuillor/UIQuillorBinder.h"
 #include "engine/log.h"
+#include "level/props/drop_target.h"
 #include "ui/component.h"
 #include "ui/controller.h"
 #include "ui/leaves.h"
@@ -128,6 +130,21 @@ struct Row {
 
 inline void PrintTo(const Row& row, std::ostream* os) { *os << row.item; }
 
+// A member of the drop-target family, made through its class: the object, its
+// hooks and its own stateBangding.
+struct DropMember {
+    std::shared_ptr<ui::Component> prop;
+    level::DropTargetHooks* hooks = nullptr;
+    std::function<void()> stateBangding;
+};
+
+struct DropRow {
+    Row shape;
+    DropMember (*make)();
+};
+
+inline void PrintTo(const DropRow& row, std::ostream* os) { *os << row.shape.item; }
+
 }  // namespace proptest
 
 // A row: the item, its id, then its fields in order.
@@ -152,3 +169,16 @@ inline void PrintTo(const Row& row, std::ostream* os) { *os << row.item; }
 #define GRP(n) PROP_CHILD(n, ui::Group)
 #define MC(n) PROP_CHILD(n, ui::MovieClip)
 #define BOUND(n, cls) PROP_CHILD(n, UIQuillor::cls)
+#define DROP_MEMBER(item, Base)                                                  \
+    []() -> proptest::DropMember {                                               \
+        static_assert(std::is_base_of_v<Base, UIQuillor::UI_##item>, #item);     \
+        auto p = UIQuillor::UI_##item::CreateInstance();                         \
+        if (!p) return {};                                                       \
+        return {p, p.get(), [p] { p->stateBangding(); }};                        \
+    }
+// A drop target on the shared base, and one whose hand-written class adds
+// members of its own.
+#define DROP(item, id, ...) \
+    proptest::DropRow { PROP(item, id, __VA_ARGS__), DROP_MEMBER(item, level::DropTarget) }
+#define DROP_EXT(item, id, ...) \
+    proptest::DropRow { PROP(item, id, __VA_ARGS__), DROP_MEMBER(item, UIQuillor::UI_##item##_Base) }
