@@ -14,15 +14,22 @@ class EventContext;
 
 namespace level {
 
+using DropCallback = std::function<void(const std::string& dropped, const std::string& own)>;
+
 // The name of the dropped item carried by an "onDrop" event (the item itself
 // or its name); "" when the data holds neither.
 std::string droppedName(const ui::EventContext& event);
+
+// The hover, hover-end and drop listeners on `target` (never removed); each
+// drop is passed to `deliver` with the dropped name and the target's name.
+// For a prop whose child takes the drops (the fridge's lower door).
+void addDropHooks(ui::Component& target, DropCallback deliver);
 
 // The hooks, for classes that have another base than ui::Component (the
 // trash, props with their own members).
 class DropTargetHooks {
 public:
-    using DropCallback = std::function<void(const std::string& dropped, const std::string& own)>;
+    using DropCallback = level::DropCallback;
     DropCallback onDropOn;
 
 protected:
