@@ -18,6 +18,7 @@
 #include "engine/runtime.h"
 #include "bind_packages.h"
 #include "game_boot.h"
+#include "level_commands.h"
 #include "runner/runner.h"
 #include "screenshot_command.h"
 #include "startup/startup.h"
@@ -34,6 +35,7 @@ int screenshot(runner::Options opt, const std::string& script, const std::string
     runner::Runner r(opt);
     r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
     app::addScreenshotCommand(r);
+    app::addLevelCommands(r);
     int rc = script.empty() ? r.runText("launch\nwait 2\n", "(start)") : r.runFile(script);
     if (rc != 0) return rc;
     const auto& root = ui::root();
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
         runner::Runner r(opt);
         r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
         app::addScreenshotCommand(r);
+        app::addLevelCommands(r);
         if (!script.empty()) return r.runFile(script);
         opt.echoLog = true;
         runner::Runner plain(opt);

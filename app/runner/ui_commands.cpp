@@ -88,6 +88,16 @@ std::string textOf(const ui::Object& o) {
 
 void step(Runner& r) { r.runFrames(1); }
 
+// A player can only touch what is on the screen.
+ui::Vec2 touchPoint(const Line& l, const ui::Object& o, const std::string& path) {
+    const ui::Vec2 p = centre(o);
+    const auto& root = ui::root();
+    if (p.x < 0 || p.y < 0 || p.x >= root.width() || p.y >= root.height())
+        throw Failure{"expected " + path + " on the screen for a " + l.args[0] + ", got it off the screen at (" +
+                      std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")"};
+    return p;
+}
+
 // Input runs frames, and there are none before the game started.
 
 }  // namespace
@@ -125,7 +135,7 @@ void addUiCommands(Runner& runner) {
         Runner::needLaunch(r, l);
         auto o = need(l, 1);
         if (!shown(*o)) throw Failure{"expected " + l.args[1] + " to be visible for a tap, got it hidden"};
-        auto p = centre(*o);
+        auto p = touchPoint(l, *o, l.args[1]);
         ui::root().pointerDown(0, p);
         step(r);
         ui::root().pointerUp(0, p);
@@ -138,12 +148,15 @@ void addUiCommands(Runner& runner) {
         step(r);
     });
     runner.addCommand("drag", [](Runner& r, const Line& l) {
-        Runner::expectArgs(l, 2);
+        // "drag FROM TO hold" presses and moves without releasing.
+        const bool hold = l.args.size() == 4 && l.args[3] == "hold";
+        if (!hold) Runner::expectArgs(l, 2);
         Runner::needLaunch(r, l);
         auto from = need(l, 1);
         auto to = need(l, 2);
-        auto a = centre(*from);
-        ui::Vec2 b = centre(*to);
+        if (!shown(*from)) throw Failure{"expected " + l.args[1] + " to be visible for a drag, got it hidden"};
+        auto a = touchPoint(l, *from, l.args[1]);
+        ui::Vec2 b = touchPoint(l, *to, l.args[2]);
         ui::root().pointerDown(0, a);
         step(r);
         constexpr int kSteps = 12;
@@ -152,6 +165,7 @@ void addUiCommands(Runner& runner) {
             ui::root().pointerMove(0, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
             step(r);
         }
+        if (hold) return;
         ui::root().pointerUp(0, b);
         step(r);
     });
