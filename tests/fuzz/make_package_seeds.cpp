@@ -1,8 +1,9 @@
 // Writes the seed inputs of the package target: one input per package folder
-// given (every file in it), and, for each item, one input with that item, the
+// given (every file in it; small packages only), and, for each item, one input with that item, the
 // items it uses and the package's other files, so that most seeds are small.
 // Usage: tailwag_fuzz_package_seeds OUT_DIR PACKAGE_DIR...
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::uintmax_t kMaxWholeSeed = 64 * 1024;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -73,7 +76,10 @@ int main(int argc, char** argv) {
         for (const auto& e : fs::recursive_directory_iterator(folder))
             if (e.is_regular_file()) all.push_back(e.path());
         std::sort(all.begin(), all.end());
-        writeSeed(out / (package + ".pkg"), folder, all);
+        // A whole large package would make every input as large: its items come one by one below.
+        std::uintmax_t bytes = 0;
+        for (const auto& f : all) bytes += fs::file_size(f);
+        if (bytes <= kMaxWholeSeed) writeSeed(out / (package + ".pkg"), folder, all);
 
         std::vector<std::string> errors;
         auto pkg = ui::desc::loadPackage(folder, errors);

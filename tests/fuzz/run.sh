@@ -11,7 +11,7 @@ build=$(cd "${1:?usage: run.sh BUILD_DIR [SECONDS] [TARGET...]}" && pwd)
 seconds=${2:-40}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(package tables strings prefs scenario_parse scenario_run)
+[ ${#targets[@]} -eq 0 ] && targets=(package tables strings prefs scenario_parse scenario_run scene)
 
 seeds_of() {
   case $1 in
@@ -21,6 +21,7 @@ seeds_of() {
     prefs) echo "$here/seeds/prefs" ;;
     scenario_parse) echo "$src/tests/scenarios $src/docs/screenshots" ;;
     scenario_run) echo "$src/tests/scenarios/shell $src/docs/screenshots" ;;
+    scene) echo "$src/assets/scenes" ;;
     *) return 1 ;;
   esac
 }
