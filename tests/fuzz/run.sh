@@ -4,6 +4,8 @@
 # the input that did it.
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 # BUILD_DIR is a build made with -DTAILWAG_FUZZ=ON (target tailwag_fuzz).
+# A mended crash gets a unit test made from its input, and the input goes to
+# tests/fuzz/regressions/<target>/, which every run reads as seeds.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
