@@ -379,7 +379,14 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
     SDL_RenderSetClipRect(r_, nullptr);
     const SDL_Color lb = Palette{}.letterbox;
     SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, 255);
-    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    // Only the bars beside the design area: the root's background covers the rest.
+    const SDL_Rect bars[4] = {{0, 0, ow, viewport_.y},
+                              {0, viewport_.y + viewport_.h, ow, oh - viewport_.y - viewport_.h},
+                              {0, viewport_.y, viewport_.x, viewport_.h},
+                              {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     clips_.clear();
     setClip();
@@ -410,6 +417,7 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
     }
     SDL_RenderSetClipRect(r_, nullptr);
     // Texts not drawn for a while go.
+    std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.used > 120; });
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (paintCount_ - it->second.used > 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -461,6 +469,45 @@ void Painter::shape(const DrawItem& it) {
     }
 }
 
+// The inside of a convex output polygon as whole-pixel rows (pixels whose
+// centre lies inside; `widen` pixels more on each side), rows of equal span
+// merged. Opaque colours are written without blending.
+void Painter::spans(const std::vector<ui::Vec2>& q, SDL_Color color, float widen) {
+    if (q.size() < 3 || color.a == 0) return;
+    float ymin = q[0].y, ymax = q[0].y;
+    for (auto& v : q) ymin = std::min(ymin, v.y), ymax = std::max(ymax, v.y);
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    const int j0 = std::max(static_cast<int>(std::floor(ymin + 0.5f - widen)), clip.y);
+    const int j1 = std::min(static_cast<int>(std::ceil(ymax - 0.5f + widen)), clip.y + clip.h - 1);
+    std::vector<SDL_Rect>& rows = rows_;
+    rows.clear();
+    const std::size_t n = q.size();
+    for (int j = j0; j <= j1; ++j) {
+        const float yc = std::clamp(static_cast<float>(j) + 0.5f, ymin + 1e-3f, ymax - 1e-3f);
+        float xl = 1e30f, xr = -1e30f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const ui::Vec2 a = q[i], b = q[(i + 1) % n];
+            if ((a.y <= yc && b.y > yc) || (b.y <= yc && a.y > yc)) {
+                const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+                xl = std::min(xl, x), xr = std::max(xr, x);
+            }
+        }
+        if (xl > xr) continue;
+        const int i0 = static_cast<int>(std::ceil(xl - 0.5f - widen));
+        const int i1 = static_cast<int>(std::floor(xr - 0.5f + widen));
+        if (i1 < i0) continue;
+        if (!rows.empty() && rows.back().x == i0 && rows.back().w == i1 - i0 + 1 && rows.back().y + rows.back().h == j)
+            ++rows.back().h;
+        else
+            rows.push_back({i0, j, i1 - i0 + 1, 1});
+    }
+    if (rows.empty()) return;
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRects(r_, rows.data(), static_cast<int>(rows.size()));
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
 // A convex polygon (local points, clockwise on screen), shrunk by `inset`
 // output pixels, with a one-pixel feathered rim so edges look smooth.
 void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset) {
@@ -472,8 +519,10 @@ void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_C
         SDL_Rect rr{static_cast<int>(std::lround(fr.x)), static_cast<int>(std::lround(fr.y)),
                     static_cast<int>(std::lround(fr.x + fr.w)) - static_cast<int>(std::lround(fr.x)),
                     static_cast<int>(std::lround(fr.y + fr.h)) - static_cast<int>(std::lround(fr.y))};
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(r_, &rr);
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return;
     }
     const std::size_t n = local.size();
@@ -500,10 +549,16 @@ void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_C
         normal[i] = nv;
     }
     const float feather = 0.5f;
+    // The inside, two pixels in from the rim, as whole-pixel rows; then as
+    // triangles the band between, and the edge with its feathered rim.
+    constexpr float kBand = 2.0f;
+    std::vector<ui::Vec2> deep(n);
+    for (std::size_t i = 0; i < n; ++i) deep[i] = p[i] - normal[i] * (inset + feather + kBand);
+    spans(deep, color, color.a == 255 ? 0.5f : 0.0f);
     std::vector<SDL_Vertex> v;
-    v.reserve(2 * n + 1);
+    v.reserve(3 * n);
     const SDL_Color clear{color.r, color.g, color.b, 0};
-    v.push_back({{centre.x, centre.y}, color, {0, 0}});
+    for (std::size_t i = 0; i < n; ++i) v.push_back({{deep[i].x, deep[i].y}, color, {0, 0}});
     for (std::size_t i = 0; i < n; ++i) {
         ui::Vec2 q = p[i] - normal[i] * (inset + feather);
         v.push_back({{q.x, q.y}, color, {0, 0}});
@@ -513,15 +568,22 @@ void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_C
         v.push_back({{q.x, q.y}, clear, {0, 0}});
     }
     std::vector<int> idx;
-    idx.reserve(n * 9);
+    idx.reserve(n * 6);
     const int N = static_cast<int>(n);
-    for (int i = 0; i < N; ++i) {
-        int a = 1 + i, b = 1 + (i + 1) % N;
-        idx.insert(idx.end(), {0, a, b});
-        int oa = 1 + N + i, ob = 1 + N + (i + 1) % N;
-        idx.insert(idx.end(), {a, oa, ob, a, ob, b});
-    }
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    auto ring = [&](int r) {
+        idx.clear();
+        for (int i = 0; i < N; ++i) {
+            int a = r * N + i, b = r * N + (i + 1) % N;
+            int oa = a + N, ob = b + N;
+            idx.insert(idx.end(), {a, oa, ob, a, ob, b});
+        }
+        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    };
+    // The band is one colour: opaque, it is written without blending.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    ring(0);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    ring(1);
 }
 
 namespace {
@@ -627,18 +689,24 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
     return &it->second;
 }
 
-void Painter::text(const DrawItem& it) {
-    if (it.text.empty() || it.color.a == 0) return;
-    const std::u32string u = decodeUtf8(it.text);
-    const FontBook::Face* face = fonts_.faceFor(u, FontBook::wantsSerif(it.family));
-    if (!face) return;
-    const float s = k_ * it.m.scale();  // output pixels per local unit
-    if (s <= 0) return;
+const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     int px = std::max(4, static_cast<int>(std::lround(it.size * s)));
     const int maxW = it.w > 0 ? static_cast<int>(it.w * s) : 0;
     const int maxH = it.h > 0 ? static_cast<int>(it.h * s) : 0;
+    const bool serif = FontBook::wantsSerif(it.family);
+    LayoutKey key{it.text, px, maxW, maxH, (it.wrap ? 1 : 0) | (it.fit ? 2 : 0) | (serif ? 4 : 0),
+                  static_cast<int>(fonts_.hanScript())};
+    if (auto found = layouts_.find(key); found != layouts_.end()) {
+        found->second.used = paintCount_;
+        return found->second.face ? &found->second : nullptr;
+    }
+    Layout& out = layouts_[key];
+    out.used = paintCount_;
+    const std::u32string u = decodeUtf8(it.text);
+    const FontBook::Face* face = fonts_.faceFor(u, serif);
+    if (!face) return nullptr;
     TTF_Font* f = fonts_.open(*face, px);
-    if (!f) return;
+    if (!f) return nullptr;
     bool forced = false;
     std::vector<std::string> lines = breakLines(f, u, maxW, it.wrap, &forced);
     if (it.fit) {
@@ -653,11 +721,30 @@ void Painter::text(const DrawItem& it) {
         while (!fits() && px > std::max(6, static_cast<int>(8 * s))) {
             px = std::max(6, px * 9 / 10);
             f = fonts_.open(*face, px);
-            if (!f) return;
+            if (!f) return nullptr;
             lines = breakLines(f, u, maxW, it.wrap, &forced);
         }
     }
-    const int skip = TTF_FontLineSkip(f);
+    out.face = face;
+    out.px = px;
+    out.skip = TTF_FontLineSkip(f);
+    out.maxW = maxW;
+    out.maxH = maxH;
+    out.lines = std::move(lines);
+    return &out;
+}
+
+void Painter::text(const DrawItem& it) {
+    if (it.text.empty() || it.color.a == 0) return;
+    const float s = k_ * it.m.scale();  // output pixels per local unit
+    if (s <= 0) return;
+    // Line breaks and the fitted size are kept with the text textures.
+    const Layout* lay = layout(it, s);
+    if (!lay) return;
+    const auto* face = static_cast<const FontBook::Face*>(lay->face);
+    const int px = lay->px, maxW = lay->maxW, maxH = lay->maxH;
+    const std::vector<std::string>& lines = lay->lines;
+    const int skip = lay->skip;
     const int total = skip * static_cast<int>(lines.size());
     float y = 0;
     if (it.valign == 1) y = (maxH - total) * 0.5f;
@@ -674,7 +761,15 @@ void Painter::text(const DrawItem& it) {
             SDL_Vertex v[4];
             const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             ui::Vec2 o0 = out(it.m, c[0]);
-            // Whole pixels keep unrotated text crisp.
+            if (straight) {
+                // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
+                const SDL_Rect dst{static_cast<int>(std::round(o0.x)), static_cast<int>(std::round(o0.y)), t->w, t->h};
+                SDL_SetTextureColorMod(t->texture, it.color.r, it.color.g, it.color.b);
+                SDL_SetTextureAlphaMod(t->texture, it.color.a);
+                SDL_RenderCopy(r_, t->texture, nullptr, &dst);
+                y += static_cast<float>(skip);
+                continue;
+            }
             ui::Vec2 snap = straight ? ui::Vec2{std::round(o0.x) - o0.x, std::round(o0.y) - o0.y} : ui::Vec2{0, 0};
             for (int i = 0; i < 4; ++i) {
                 ui::Vec2 o = out(it.m, c[i]) + snap;

@@ -90,6 +90,16 @@ private:
     };
     void shape(const DrawItem& item);
     void polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset);
+    void spans(const std::vector<ui::Vec2>& outPoints, SDL_Color color, float widen);
+    struct Layout {
+        const void* face = nullptr;  // a FontBook::Face; null when the text cannot be drawn
+        int px = 0, skip = 0, maxW = 0, maxH = 0;
+        std::vector<std::string> lines;
+        std::uint64_t used = 0;
+    };
+    // Text, pixel size, box, flags (wrap, fit, serif), Han script.
+    using LayoutKey = std::tuple<std::string, int, int, int, int, int>;
+    const Layout* layout(const DrawItem& item, float scale);
     void text(const DrawItem& item);
     TextTexture* lineTexture(const void* face, int px, const std::string& line);
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
@@ -100,7 +110,9 @@ private:
     float k_ = 1, ox_ = 0, oy_ = 0;
     SDL_Rect viewport_{};
     std::vector<SDL_Rect> clips_;
+    std::vector<SDL_Rect> rows_;
     std::map<std::tuple<const void*, int, std::string>, TextTexture> texts_;
+    std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
 };
 
