@@ -33,7 +33,8 @@ std::shared_ptr<MixerAudio> MixerAudio::open(std::vector<std::filesystem::path> 
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::Log::warning(std::string("desktop: no sound: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up: quitting it here waits for the driver's
+        // device-watching thread (about a tenth of a second) and gains nothing.
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);

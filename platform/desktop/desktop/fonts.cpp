@@ -2,8 +2,14 @@
 
 #include <SDL_ttf.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/log.h"
@@ -110,8 +116,13 @@ FontBook::FontBook() {
 
 FontBook::~FontBook() {
     if (!TTF_WasInit()) return;
-    for (auto& [key, f] : open_) TTF_CloseFont(f);
-    for (auto& [key, f] : probes_) TTF_CloseFont(f);
+    closeAll();
+}
+
+void FontBook::closeAll() const {
+    for (auto& [idx, o] : open_)
+        if (o.font) TTF_CloseFont(o.font);
+    open_.clear();
 }
 
 bool FontBook::wantsSerif(std::string_view family) {
@@ -120,13 +131,7 @@ bool FontBook::wantsSerif(std::string_view family) {
     return f.find("serif") != std::string::npos && f.find("sans") == std::string::npos;
 }
 
-TTF_Font* FontBook::probe(const Face& face) const {
-    auto idx = static_cast<std::size_t>(&face - faces_.data());
-    if (auto it = probes_.find(idx); it != probes_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-    probes_[idx] = f;
-    return f;
-}
+TTF_Font* FontBook::probe(const Face& face) const { return open(face, 16); }
 
 bool FontBook::covers(const Face& face, std::u32string_view text) const {
     TTF_Font* f = probe(face);
@@ -136,6 +141,68 @@ bool FontBook::covers(const Face& face, std::u32string_view text) const {
         if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) return false;
     }
     return true;
+}
+
+namespace {
+// What the faces were chosen from: every font file with its size and time.
+nlohmann::json fileStamps(const std::vector<std::string>& files) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& f : files) {
+        struct stat st {};
+        if (::stat(f.c_str(), &st) != 0) continue;
+        out.push_back({f, static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                       static_cast<std::int64_t>(st.st_mtim.tv_nsec)});
+    }
+    return out;
+}
+
+std::filesystem::path cacheFile() {
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) return std::filesystem::path(c) / "tailwag" / "fonts.json";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "tailwag" / "fonts.json";
+    return {};
+}
+}  // namespace
+
+bool FontBook::readCache(const std::filesystem::path& file, const nlohmann::json& stamps) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        if (doc.at("version").get<int>() != 1 || doc.at("files") != stamps) return false;
+        std::vector<Face> faces;
+        for (auto& f : doc.at("faces"))
+            faces.push_back({f.at(0).get<std::string>(), f.at(1).get<int>(), f.at(2).get<std::string>(), f.at(3).get<bool>()});
+        const auto& chosen = doc.at("chosen");
+        for (int serif = 0; serif < 2; ++serif)
+            for (int sc = 0; sc < kScriptCount; ++sc) {
+                const int i = chosen.at(static_cast<std::size_t>(serif)).at(static_cast<std::size_t>(sc)).get<int>();
+                if (i >= static_cast<int>(faces.size())) return false;
+                chosen_[serif][sc] = i;
+            }
+        faces_ = std::move(faces);
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        for (auto& row : chosen_)
+            for (int& c : row) c = -1;
+        return false;
+    }
+}
+
+void FontBook::writeCache(const std::filesystem::path& file, const nlohmann::json& stamps) const {
+    nlohmann::json faces = nlohmann::json::array();
+    for (auto& f : faces_) faces.push_back({f.file, f.index, f.family, f.serif});
+    nlohmann::json doc{{"version", 1}, {"files", stamps}, {"faces", faces}, {"chosen", chosen_}};
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // A cache: a torn file only means finding the faces again.
+    const auto tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!out) return;
+    }
+    std::filesystem::rename(tmp, file, ec);
 }
 
 void FontBook::discover() {
@@ -151,6 +218,24 @@ void FontBook::discover() {
     std::sort(others.begin(), others.end());
     for (auto& o : others)
         if (std::find(files.begin(), files.end(), o) == files.end()) files.push_back(o);
+
+    // Opening every face to read its name and coverage is slow: the choice is
+    // kept, and found again only when a font file comes, goes or changes.
+    const nlohmann::json stamps = fileStamps(files);
+    const std::filesystem::path cache = cacheFile();
+    if (!cache.empty() && readCache(cache, stamps)) {
+        reportMissing();
+        return;
+    }
+    search(files);
+    // The faces tried stay closed until a text needs one.
+    closeAll();
+    if (!cache.empty()) writeCache(cache, stamps);
+    reportMissing();
+}
+
+void FontBook::search(const std::vector<std::string>& files) {
+    std::error_code ec;
 
     const auto samples = [] {
         std::vector<std::u32string> s;
@@ -198,19 +283,20 @@ void FontBook::discover() {
                     }
                 }
             }
-            if (!useful) {
-                // Keep it for coverage fallbacks only when it is a known file.
-                if (fi >= knownCount) {
-                    if (auto it = probes_.find(id); it != probes_.end()) {
-                        if (it->second) TTF_CloseFont(it->second);
-                        probes_.erase(it);
-                    }
-                    faces_.pop_back();
+            // Keep it for coverage fallbacks only when it is a known file.
+            if (!useful && fi >= knownCount) {
+                if (auto it = open_.find(id); it != open_.end()) {
+                    if (it->second.font) TTF_CloseFont(it->second.font);
+                    open_.erase(it);
                 }
+                faces_.pop_back();
             }
             if (index == 0 && files[fi].substr(files[fi].size() - 4) != ".ttc") break;
         }
     }
+}
+
+void FontBook::reportMissing() const {
     for (int s = 0; s < kScriptCount; ++s)
         if (chosen_[0][s] < 0)
             engine::Log::error("desktop: no font on this machine draws " + std::string(scriptName(static_cast<Script>(s))) +
@@ -254,12 +340,18 @@ const FontBook::Face* FontBook::faceFor(std::u32string_view text, bool serif) co
 
 TTF_Font* FontBook::open(const Face& face, int pixelSize) const {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(static_cast<std::size_t>(&face - faces_.data()), pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    open_[key] = f;
-    return f;
+    const auto idx = static_cast<std::size_t>(&face - faces_.data());
+    // One open font per face, sized as asked: a face is never opened twice.
+    auto it = open_.find(idx);
+    if (it == open_.end()) {
+        TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        it = open_.emplace(idx, OpenFace{f, pixelSize}).first;
+        return f;
+    }
+    OpenFace& o = it->second;
+    if (o.font && o.px != pixelSize && TTF_SetFontSize(o.font, pixelSize) == 0) o.px = pixelSize;
+    return o.font;
 }
 
 }  // namespace desktop

@@ -6,11 +6,14 @@
 // script (a coverage test on sample text); a text is drawn with the face of
 // its script, or with the first face that has every one of its code points.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -56,20 +59,32 @@ public:
     // A family name asks for serif faces when it names one.
     static bool wantsSerif(std::string_view family);
 
-    // An open font of the face at a pixel size (cached; owned by the book).
+    // The face's open font, set to a pixel size (owned by the book). One font
+    // serves every size: use it before asking for another size of the face.
     TTF_Font* open(const Face& face, int pixelSize) const;
 
     const std::vector<Face>& faces() const { return faces_; }
 
+    // Faces open now (each once, whatever the sizes asked for).
+    std::size_t openFaces() const { return open_.size(); }
+
 private:
     TTF_Font* probe(const Face& face) const;
     void discover();
+    void search(const std::vector<std::string>& files);
+    bool readCache(const std::filesystem::path& file, const nlohmann::json& stamps);
+    void writeCache(const std::filesystem::path& file, const nlohmann::json& stamps) const;
+    void reportMissing() const;
+    void closeAll() const;
 
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
     std::vector<Face> faces_;                         // every accepted face
     int chosen_[2][kScriptCount];                     // [serif][script] -> index into faces_, -1 none
     Script hanScript_ = Script::Hans;
-    mutable std::map<std::pair<std::size_t, int>, TTF_Font*> open_;  // (face, px)
-    mutable std::map<std::size_t, TTF_Font*> probes_;
+    mutable std::map<std::size_t, OpenFace> open_;   // by index into faces_
 };
 
 }  // namespace desktop

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+#include <stdlib.h>
+
 #include "desktop/audio.h"
 #include "desktop/fonts.h"
 #include "engine/log.h"
@@ -129,6 +132,59 @@ TEST(Fonts, EveryTextOfTheGameCanBeDrawn) {
     book.setHanScript(Script::Hans);
     EXPECT_EQ(problems, "");
     (void)checked;
+}
+
+TEST(Fonts, TheChoiceIsKeptAndOnlyTheFacesUsedAreOpen) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "tailwag-fonts-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", tmpl.c_str(), 1);
+    const fs::path cache = fs::path(tmpl) / "tailwag" / "fonts.json";
+
+    auto sameChoice = [](const FontBook& a, const FontBook& b) {
+        for (int serif = 0; serif < 2; ++serif)
+            for (int s = 0; s < desktop::kScriptCount; ++s) {
+                const auto* fa = a.face(static_cast<Script>(s), serif == 1);
+                const auto* fb = b.face(static_cast<Script>(s), serif == 1);
+                ASSERT_EQ(fa == nullptr, fb == nullptr);
+                if (!fa) continue;
+                EXPECT_EQ(fa->file, fb->file);
+                EXPECT_EQ(fa->index, fb->index);
+                EXPECT_EQ(fa->family, fb->family);
+            }
+    };
+    {
+        FontBook searched;  // nothing kept yet: every face is looked at, then closed
+        EXPECT_TRUE(fs::exists(cache));
+        EXPECT_EQ(searched.openFaces(), 0u);
+        FontBook kept;
+        sameChoice(searched, kept);
+        EXPECT_EQ(kept.openFaces(), 0u);
+        // One open font per face, whatever the sizes asked for.
+        const FontBook::Face* hans = kept.face(Script::Hans);
+        ASSERT_NE(hans, nullptr);
+        TTF_Font* small = kept.open(*hans, 20);
+        const int smallHeight = TTF_FontHeight(small);
+        TTF_Font* big = kept.open(*hans, 40);
+        EXPECT_EQ(small, big);
+        EXPECT_GT(TTF_FontHeight(big), smallHeight);
+        EXPECT_TRUE(kept.covers(*hans, desktop::decodeUtf8("狗")));
+        EXPECT_EQ(TTF_FontHeight(kept.open(*hans, 20)), smallHeight);
+        EXPECT_EQ(kept.openFaces(), 1u);
+    }
+    // A damaged cache is only a slower start.
+    {
+        std::ofstream(cache, std::ios::trunc) << "{\"version\": 1, \"files\": ";
+    }
+    FontBook again;
+    FontBook reference;
+    sameChoice(again, reference);
+    if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
 }
 
 TEST(Audio, EverySoundNameHasAGeneratedClip) {
