@@ -74,7 +74,9 @@ protected:
         auto& v = *m_UI_LevelCurrent;
         frame->binglevel(m_UI_LevelCurrent, v.m_block, v.m_UI, v.m_sceneChange, v.m_Content,
                          guard([](Self& s) { s.disposeCurrentLevel(); }),
-                         guard([](Self& s) { s.onSceneChanged(); }));
+                         guard([](Self& s) {
+                             if (s.levelAlive()) s.onSceneChanged();
+                         }));
         m_LevelController = frame;
         engine::Ref<LevelController> ref(frame);
         m_OnClickedCanPickedUp = [ref](ui::EventContext& e) {

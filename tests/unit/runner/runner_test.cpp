@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "runner/runner.h"
+#include "ui/leaves.h"
+#include "ui/root.h"
 
 namespace {
 
@@ -73,6 +75,38 @@ TEST(Runner, ExpectationsPassAndFail) {
     EXPECT_NE(err.find("expected scene \"Main\", got \"Empty\""), std::string::npos) << err;
     EXPECT_EQ(run("pref M \"{\\\"a_-1\\\":-1}\"\nlaunch\nexpect map M a_-1 -1\nexpect map M a_-1 0\n", &err), 1);
     EXPECT_NE(err.find(":4: expected M[a_-1] = 0, got -1"), std::string::npos) << err;
+}
+
+// Two touchable squares, one on the screen and one beyond its right edge.
+int runWithSquares(const std::string& text, std::string* err) {
+    runner::Options opt;
+    runner::Runner r(opt);
+    r.setBoot([](runner::Runner&) -> std::string {
+        engine::Runtime::get().addSceneDescription({{"name", "Empty"}, {"objects", nlohmann::json::array()}}, "test");
+        for (auto [name, x] : {std::pair{"near", 100.0f}, std::pair{"far", 1400.0f}}) {
+            auto g = std::make_shared<ui::Graph>();
+            g->setName(name);
+            g->setXY(x, 100);
+            g->setSize(100, 100);
+            ui::root().addChild(g);
+        }
+        return "Empty";
+    });
+    testing::internal::CaptureStderr();
+    int rc = r.runText(text, "t.scenario");
+    *err = testing::internal::GetCapturedStderr();
+    return rc;
+}
+
+TEST(Runner, TapAndDragRefuseAPointOffTheScreen) {
+    std::string err;
+    EXPECT_EQ(runWithSquares("launch\ntap near\ndrag near near\n", &err), 0) << err;
+    EXPECT_EQ(runWithSquares("launch\ntap far\n", &err), 1);
+    EXPECT_NE(err.find("t.scenario:2: expected far on the screen for a tap, got it off the screen at (1450, 150)"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(runWithSquares("launch\ndrag far near\n", &err), 1);
+    EXPECT_NE(err.find("expected far on the screen for a drag"), std::string::npos) << err;
 }
 
 TEST(Runner, LinksAreRecordedNotOpenedAndEngineButtonsPress) {
