@@ -9,7 +9,8 @@ void soundController::onCreate() { shell::claimSingleton(instance, *this); }
 void soundController::onDestroy() { shell::releaseSingleton(instance, *this); }
 
 namespace {
-void readTrack(const engine::FieldReader& f, const char* key, engine::AudioSource& source) {
+// `name` is what the runner's "expect music" calls the track.
+void readTrack(const engine::FieldReader& f, const char* key, const char* name, engine::AudioSource& source) {
     const auto* v = f.raw(key);
     if (!v) return;
     if (!v->is_object()) {
@@ -17,7 +18,7 @@ void readTrack(const engine::FieldReader& f, const char* key, engine::AudioSourc
         return;
     }
     engine::FieldReader track(*v, f.context() + ", " + key, nullptr);
-    source.clip = {std::string(key), track.text("clip")};
+    source.clip = {name, track.text("clip")};
     source.loop = track.boolean("loop", true);
     double volume = track.number("volume", 1.0);
     if (volume < 0 || volume > 1) {
@@ -49,8 +50,8 @@ void soundController::applyFields(const engine::FieldReader& f) {
             }
         }
     }
-    readTrack(f, "bgmSound", bgmSound);
-    readTrack(f, "bgmSound2", bgmSound2);
+    readTrack(f, "bgmSound", "main", bgmSound);
+    readTrack(f, "bgmSound2", "end", bgmSound2);
 }
 
 std::size_t soundController::FindSound(const std::string& soundName) const {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,16 @@
 
 namespace runner {
 
+namespace {
+// "#N" or "#N/..." at the start of an argument is a path (the N-th child), not a comment.
+bool startsChildIndex(const std::string& text, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j == i + 1) return false;
+    return j == text.size() || text[j] == '/' || text[j] == ' ' || text[j] == '\t' || text[j] == '\r';
+}
+}  // namespace
+
 bool tokenize(const std::string& text, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -29,7 +40,7 @@ bool tokenize(const std::string& text, std::vector<std::string>& out, std::vecto
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#' && (out.empty() || !startsChildIndex(text, i))) break;
         if (c == '"') {
             std::string word;
             ++i;
@@ -205,7 +216,13 @@ void Runner::addBuiltins() {
     });
     addCommand("setting", [](Runner&, const Line& l) {
         expectArgs(l, 2);
-        engine::Settings::set(l.args[1], l.args[2]);
+        // Wins over assets/settings.json, which every launch reads again.
+        engine::Settings::setOverride(l.args[1], l.args[2]);
+    });
+    addCommand("locale", [](Runner& r, const Line& l) {
+        expectArgs(l, 1);
+        r.locale_ = l.args[1];
+        engine::App::setSystemLanguage(engine::App::languageFromLocale(r.locale_));
     });
     addCommand("launch", [](Runner& r, const Line& l) {
         expectArgs(l, 0);
@@ -295,6 +312,16 @@ void Runner::addBuiltins() {
         r.soundMark_ = played.size();
         if (!all.empty()) throw Failure{"expected no sound, got " + all};
     });
+    addCommand("expect music", [](Runner&, const Line& l) {
+        expectArgs(l, 2);
+        auto playing = engine::Audio::playingMusic();
+        std::string all;
+        for (auto& m : playing) all += (all.empty() ? "" : ", ") + m;
+        if (all.empty()) all = "none";
+        const bool ok = l.args[2] == "none" ? playing.empty()
+                                            : std::find(playing.begin(), playing.end(), l.args[2]) != playing.end();
+        if (!ok) throw Failure{"expected music " + l.args[2] + ", got " + all};
+    });
     addCommand("expect log", [](Runner&, const Line& l) {
         expectArgs(l, 2);
         for (auto& line : engine::Log::history())
@@ -348,6 +375,10 @@ void Runner::execute(const Line& l) {
 int Runner::runText(const std::string& text, const std::string& fileName) {
     engine::Log::setEcho(options_.echoLog);
     engine::Log::clearHistory();
+    engine::Settings::clearOverrides();
+    // The device language is the same on every machine unless the scenario sets one.
+    locale_ = kDefaultLocale;
+    engine::App::setSystemLanguage(engine::App::languageFromLocale(locale_));
     // A scenario starts from an empty store, except in a folder the user named:
     // there it starts from the store found (to replay a player's state).
     if (options_.dataDir.empty()) resetStore();

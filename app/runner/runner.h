@@ -59,6 +59,8 @@ public:
     const Options& options() const { return options_; }
     std::filesystem::path prefsFile() const;
     static constexpr double kFrame = 1.0 / 60.0;
+    // The device locale a scenario starts with ("locale NAME" changes it).
+    static constexpr const char* kDefaultLocale = "C.UTF-8";
 
     // Helpers for argument parsing.
     static double number(const Line& l, std::size_t i);
@@ -81,6 +83,7 @@ private:
     std::size_t soundMark_ = 0;
     std::vector<std::string> openedUrls_;
     std::vector<std::pair<std::string, std::string>> presets_;  // key, json value
+    std::string locale_;
 };
 
 // Splits a line into words; "quoted text" with \" and \\ escapes is one word.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ui/package.h"
 #include "ui/ui.h"
 
 namespace runner {
@@ -96,6 +97,40 @@ ui::Vec2 touchPoint(const Line& l, const ui::Object& o, const std::string& path)
         throw Failure{"expected " + path + " on the screen for a " + l.args[0] + ", got it off the screen at (" +
                       std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")"};
     return p;
+}
+
+// Greyed when the object or any parent is: the toolkit greys a whole subtree.
+bool grayedOnScreen(const ui::Object& o) {
+    for (const ui::Object* p = &o; p; p = p->parent())
+        if (p->grayed()) return true;
+    return false;
+}
+
+// Touchable when a tap can reach it: an untouchable parent hides its subtree.
+bool touchableOnScreen(const ui::Object& o) {
+    for (const ui::Object* p = &o; p; p = p->parent())
+        if (!p->touchable()) return false;
+    return true;
+}
+
+void expectFlag(Runner& runner, const char* yes, const char* no, bool (*test)(const ui::Object&)) {
+    auto add = [&](const char* name, const char* other, bool want) {
+        runner.addCommand(std::string("expect ") + name, [name, other, want, test](Runner&, const Line& l) {
+            Runner::expectArgs(l, 2);
+            if (test(*need(l, 2)) != want) throw Failure{"expected " + l.args[2] + " " + name + ", got it " + other};
+        });
+    };
+    add(yes, no, true);
+    add(no, yes, false);
+}
+
+// "Package/Item" or an item name looked up in every added package.
+std::shared_ptr<ui::Object> createItem(const std::string& spec) {
+    auto slash = spec.find('/');
+    if (slash != std::string::npos) return ui::create(spec.substr(0, slash), spec.substr(slash + 1));
+    for (auto* pkg : ui::Packages::all())
+        if (pkg->findItem(spec)) return ui::create(pkg->name(), spec);
+    return nullptr;
 }
 
 // Input runs frames, and there are none before the game started.
@@ -224,6 +259,33 @@ void addUiCommands(Runner& runner) {
         if (ctl->selectedIndex() != want)
             throw Failure{"expected page " + l.args[4] + " of " + l.args[3] + " at " + l.args[2] + ", got " +
                           std::to_string(ctl->selectedIndex())};
+    });
+    expectFlag(runner, "grayed", "ungrayed", grayedOnScreen);
+    expectFlag(runner, "touchable", "untouchable", touchableOnScreen);
+    runner.addCommand("expect value", [](Runner&, const Line& l) {
+        Runner::expectArgs(l, 3);
+        auto o = need(l, 2);
+        auto* slider = dynamic_cast<ui::Slider*>(o.get());
+        if (!slider) throw Failure{"expected a slider at " + l.args[2] + ", got a " + std::string(ui::kindName(o->kind()))};
+        double want = Runner::number(l, 3);
+        if (std::abs(slider->value() - want) > 1e-3) {  // volumes are floats
+            std::ostringstream got;
+            got << slider->value();
+            throw Failure{"expected value " + l.args[3] + " at " + l.args[2] + ", got " + got.str()};
+        }
+    });
+    // Opens a package item as an overlay the way the game does: sized to the root, centred, on top.
+    runner.addCommand("open", [](Runner& r, const Line& l) {
+        if (l.args.size() < 2 || l.args.size() > 3) throw Malformed{"'open' takes an item and an optional name"};
+        Runner::needLaunch(r, l);
+        auto o = createItem(l.args[1]);
+        if (!o) throw Failure{"expected a package item " + l.args[1] + ", got none"};
+        auto& root = ui::root();
+        o->setSize(root.width(), root.height());
+        o->setX((root.width() - o->width()) * 0.5f);
+        if (l.args.size() == 3) o->setName(l.args[2]);
+        root.addChild(o);
+        step(r);
     });
     runner.addCommand("expect count", [](Runner&, const Line& l) {
         Runner::expectArgs(l, 3);

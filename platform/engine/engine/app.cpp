@@ -35,6 +35,7 @@ struct AppState {
     bool multiTouch = true;
     std::vector<std::string> bridgeCalls;
     std::map<std::string, std::string, std::less<>> settings;
+    std::map<std::string, std::string, std::less<>> overrides;
 };
 AppState& st() {
     static AppState s;
@@ -166,10 +167,18 @@ bool Settings::load(const std::filesystem::path& file) {
     return true;
 }
 std::string Settings::get(std::string_view key, std::string def) {
+    if (auto o = st().overrides.find(key); o != st().overrides.end()) return o->second;
     auto it = st().settings.find(key);
     return it == st().settings.end() ? def : it->second;
 }
 void Settings::set(std::string_view key, std::string value) { st().settings[std::string(key)] = std::move(value); }
-void Settings::clear() { st().settings.clear(); }
+void Settings::setOverride(std::string_view key, std::string value) {
+    st().overrides[std::string(key)] = std::move(value);
+}
+void Settings::clearOverrides() { st().overrides.clear(); }
+void Settings::clear() {
+    st().settings.clear();
+    st().overrides.clear();
+}
 
 }  // namespace engine

@@ -68,6 +68,9 @@ public:
     static bool load(const std::filesystem::path& file);
     static std::string get(std::string_view key, std::string def = "");
     static void set(std::string_view key, std::string value);
+    // An override wins over the file, also over a later load (a scenario's setting).
+    static void setOverride(std::string_view key, std::string value);
+    static void clearOverrides();
     static void clear();
 };
 

@@ -8,6 +8,7 @@ struct AudioState {
     std::shared_ptr<AudioBackend> backend;
     std::vector<std::string> played;
     int nextId = 1;
+    std::vector<const AudioSource*> sources;
 };
 AudioState& st() {
     static AudioState s;
@@ -15,7 +16,16 @@ AudioState& st() {
 }
 }  // namespace
 
-AudioSource::AudioSource() : id_(st().nextId++) {}
+AudioSource::AudioSource() : id_(st().nextId++) { st().sources.push_back(this); }
+
+AudioSource::~AudioSource() { std::erase(st().sources, this); }
+
+std::vector<std::string> Audio::playingMusic() {
+    std::vector<std::string> out;
+    for (auto* s : st().sources)
+        if (s->isPlaying()) out.push_back(s->clip.name);
+    return out;
+}
 
 void AudioSource::play() {
     if (playing_) return;

@@ -26,6 +26,7 @@ public:
 class AudioSource {
 public:
     AudioSource();
+    ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 
@@ -54,6 +55,8 @@ public:
     // Every one-shot's sound name, in order, for the runner and tests.
     static const std::vector<std::string>& played();
     static void clearPlayed();
+    // The clip names of the music sources playing now (the runner's "expect music").
+    static std::vector<std::string> playingMusic();
 };
 
 }  // namespace engine

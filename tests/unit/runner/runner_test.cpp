@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/app.h"
 #include "engine/prefs.h"
 
 #include "engine/log.h"
@@ -142,6 +146,75 @@ TEST(Runner, AFolderTheUserNamesIsNeverWipedByFresh) {
 
 TEST(Runner, StoreOutlivesARelaunchButNotFresh) {
     EXPECT_EQ(run("pref K 3\nlaunch\nlaunch\nexpect pref K 3\nfresh\nlaunch\nexpect nopref K\n"), 0);
+}
+
+TEST(Runner, ASharpStartsACommentOnlyWhereItCannotBeAPath) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"tap #2/btn", {"tap", "#2/btn"}},
+        {"tap #12", {"tap", "#12"}},
+        {"tap a/#3 # the third", {"tap", "a/#3"}},
+        {"wait 1 # one second", {"wait", "1"}},
+        {"wait 1 #seconds", {"wait", "1"}},
+        {"#2 lines", {}},
+        {"# #2", {}},
+        {"expect text \"#1\" \"a # b\"", {"expect", "text", "#1", "a # b"}},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+        std::string err;
+        ASSERT_TRUE(runner::tokenize(c.line, words, quoted, err)) << c.line;
+        EXPECT_EQ(words, c.words) << c.line;
+    }
+}
+
+TEST(Runner, AScenarioSettingWinsOverTheSettingsFile) {
+    auto file = std::filesystem::temp_directory_path() / ("tailwag-settings-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file);
+        out << R"({"antiAddictionResult": "500", "other": "file"})";
+    }
+    std::vector<std::string> seen;
+    runner::Runner r(runner::Options{});
+    r.setBoot([&](runner::Runner&) -> std::string {
+        engine::Settings::load(file);
+        seen.push_back(engine::Settings::get("antiAddictionResult") + "/" + engine::Settings::get("other"));
+        engine::Runtime::get().addSceneDescription({{"name", "Empty"}}, "test");
+        return "Empty";
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(r.runText("setting antiAddictionResult \"0\"\nlaunch\nlaunch\n", "t"), 0);
+    // The next scenario starts from the file's settings again.
+    EXPECT_EQ(r.runText("launch\n", "u"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0/file", "0/file", "500/file"}));
+    std::filesystem::remove(file);
+}
+
+TEST(Runner, TheDeviceLanguageIsFixedUnlessTheScenarioSetsOne) {
+    const char* before = std::getenv("LANG");
+    std::string saved = before ? before : "";
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    std::vector<engine::SystemLanguage> seen;
+    runner::Runner r(runner::Options{});
+    r.setBoot([&](runner::Runner&) -> std::string {
+        seen.push_back(engine::App::systemLanguage());
+        engine::Runtime::get().addSceneDescription({{"name", "Empty"}}, "test");
+        return "Empty";
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(r.runText("launch\nlocale ja_JP.UTF-8\nlaunch\nlocale zh_TW\nlaunch\n", "t"), 0);
+    EXPECT_EQ(r.runText("launch\n", "u"), 0);
+    testing::internal::GetCapturedStderr();
+    using L = engine::SystemLanguage;
+    EXPECT_EQ(seen, (std::vector<L>{L::Unknown, L::Japanese, L::ChineseTraditional, L::Unknown}));
+    if (before)
+        ::setenv("LANG", saved.c_str(), 1);
+    else
+        ::unsetenv("LANG");
 }
 
 }  // namespace
