@@ -27,8 +27,10 @@ using runner::Runner;
 
 LevelController& frameOf(const Line& l) {
     auto* frame = engine::findFirst<LevelController>();
-    if (!frame || !frame->viewAlive() || !frame->m_UI)
-        throw Failure{"'" + l.args[0] + "' needs a level being played, got none"};
+    if (!frame || !frame->viewAlive() || !frame->m_UI) {
+        const std::string command = l.args[0] == "expect" && l.args.size() > 1 ? "expect " + l.args[1] : l.args[0];
+        throw Failure{"'" + command + "' needs a level being played, got none"};
+    }
     return *frame;
 }
 

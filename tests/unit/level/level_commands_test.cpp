@@ -1,0 +1,70 @@
+// The runner's level commands on the test level: what they refuse, and how.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "bind_packages.h"
+#include "level_commands.h"
+#include "runner/runner.h"
+#include "tests/fixture/fixture_game_boot.h"
+
+namespace {
+
+const char* kEnter = "pref InitState 1\npref IsXunZhangGet 0\npref IsHelpPlayed 1\nlaunch\nwait 4.1\nlevel 1\n";
+
+int run(const std::string& text, std::string* err) {
+    bindGamePackages();
+    runner::Options opt;
+    opt.assets = TAILWAG_ASSETS_DIR;
+    runner::Runner r(opt);
+    r.setBoot([](runner::Runner& run) { return bootFixtureGame(run.options().assets); });
+    app::addLevelCommands(r);
+    std::ostringstream out;
+    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+    testing::internal::CaptureStderr();
+    const int rc = r.runText(text, "t.scenario");
+    *err = testing::internal::GetCapturedStderr();
+    std::cout.rdbuf(old);
+    return rc;
+}
+
+struct Refusal {
+    const char* script;
+    int rc;
+    const char* message;
+};
+
+class LevelCommands : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(LevelCommands, RefuseWithAClearMessage) {
+    std::string err;
+    EXPECT_EQ(run(std::string(kEnter) + GetParam().script, &err), GetParam().rc) << err;
+    EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelCommands,
+    ::testing::Values(Refusal{"level x\n", 2, "'level' takes a level number, got 'x'"},
+                      Refusal{"level 99\n", 1, "expected level 99 in the level table, got none"},
+                      Refusal{"pan up\n", 2, "'pan' takes left or right"},
+                      Refusal{"pan left\npan left\n", 1, "expected BtnLeft shown for a pan left, got it hidden"},
+                      Refusal{"tap **/bone1\n", 1, "expected **/bone1 on the screen for a tap, got it off the screen"},
+                      Refusal{"tap **/ball1\ntap **/ball2\nwait 0.5\ndrag **/BackPack/ball1 **/Content/box\npan left\n", 1,
+                              "expected BtnLeft to take the tap, got it covered by imgBlock"},
+                      Refusal{"hover **/box\n", 1, "'hover' needs a held touch"},
+                      Refusal{"tap **/ball1\nexpect backpack ball1\n", 1, "expected backpack ball1, got ball1?"},
+                      Refusal{"expect message \"notice\"\n", 1, "got none"},
+                      Refusal{"expect message \"no such key\"\n", 2, "the texts table has no text for 'no such key'"},
+                      Refusal{"expect blocked\n", 1, "expected the level blocked, got it open"},
+                      Refusal{"expect playing **/box selected\n", 1, "expected selected playing on **/box, got it stopped"},
+                      Refusal{"expect stopped **/box nothing\n", 1, "expected a transition nothing on **/box, got none"}));
+
+TEST(LevelCommandsOutsideALevel, NeedALevelBeingPlayed) {
+    std::string err;
+    EXPECT_EQ(run("launch\nexpect backpack\n", &err), 1);
+    EXPECT_NE(err.find("'expect backpack' needs a level being played, got none"), std::string::npos) << err;
+}
+
+}  // namespace
