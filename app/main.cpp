@@ -17,6 +17,7 @@
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "bind_packages.h"
+#include "ending_commands.h"
 #include "game_boot.h"
 #include "level_commands.h"
 #include "runner/runner.h"
@@ -36,6 +37,7 @@ int screenshot(runner::Options opt, const std::string& script, const std::string
     r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
     app::addScreenshotCommand(r);
     app::addLevelCommands(r);
+    app::addEndingCommands(r);
     int rc = script.empty() ? r.runText("launch\nwait 2\n", "(start)") : r.runFile(script);
     if (rc != 0) return rc;
     const auto& root = ui::root();
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
         r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
         app::addScreenshotCommand(r);
         app::addLevelCommands(r);
+        app::addEndingCommands(r);
         if (!script.empty()) return r.runFile(script);
         opt.echoLog = true;
         runner::Runner plain(opt);

@@ -70,6 +70,7 @@ const std::shared_ptr<ui::List>& LevelController::backpack() const {
 }
 
 void LevelController::onStart() {
+    startEndings();
     if (!viewAlive() || !m_UI) {
         engine::Log::error("LevelController: no level view was handed over; the level frame stays idle");
         return;
@@ -385,6 +386,7 @@ void LevelController::onDropOnComTrash(const std::string& dropped, const std::st
     if (!GameController::inst) return;
     std::weak_ptr<ui::Object> weakIcon = icon;
     engine::Ref<LevelController> self(this);
+    trackOverlay(icon);
     GameController::inst->showYNMessage2(
         "notice", "areYouSureToDropIt",
         [weakIcon] {
@@ -406,18 +408,7 @@ void LevelController::onDropOnComTrash(const std::string& dropped, const std::st
             }
             self->addDragStartHandler(*item);
         });
-}
-
-// The in-level dialogs and the endings --------------------------------------
-
-void LevelController::onBtnPauseClicked(ui::EventContext&) {}
-void LevelController::onBtnQuestionClicked(ui::EventContext&) {}
-void LevelController::MoreGamesClick() {}
-
-void LevelController::GameWinCallback() {
-    if (onEnding) onEnding(true);
-}
-
-void LevelController::GameOverCallback() {
-    if (onEnding) onEnding(false);
+    // The confirmation is the dialog just put on the root.
+    const auto& onRoot = ui::root().children();
+    if (!onRoot.empty() && onRoot.back()->packageItemName() == "UIYesNo2") trackOverlay(onRoot.back());
 }

@@ -81,20 +81,52 @@ public:
     void createAReturnObj(ui::EventContext& event);
     void onDropOnComTrash(const std::string& dropped, const std::string& target);
 
-    // The in-level dialogs and the endings.
+    // The in-level dialogs and the endings (level_controller_endings.cpp).
     void onBtnPauseClicked(ui::EventContext& event);
     void onBtnQuestionClicked(ui::EventContext& event);
+    void configQuestion();
+    void clickTips(int index);
     void MoreGamesClick();
+    void BoxSet(ui::EventContext& event);
+    void showInter();
+    // Only the first ending hook of a level visit acts; later ones are logged.
     void GameWinCallback();
     void GameOverCallback();
-    // Where the endings go until their dialogs exist: won is true for "gamewin".
-    std::function<void(bool won)> onEnding;
+    void onDestroy() override;
+
+    // What the ending hooks of the latest level visit did (kept after the
+    // level is left, until the next level starts).
+    struct EndingVisit {
+        int hooks = 0;  // ending hooks that ran, the ignored ones included
+        bool won = false;
+        int achievementIndex = 0;
+    };
+    static const EndingVisit& lastVisit();
+
+    // Takes the dialogs the frame opened (pause, question, more games, rate,
+    // trash confirmation and its icon, an ending dialog not yet shown) off
+    // the root: the level is being left. Shell dialogs stay.
+    void closeLevelOverlays();
 
     // The view is there and not disposed.
     bool viewAlive() const;
     const std::shared_ptr<ui::List>& backpack() const;
 
 private:
+    // The start of a visit: no ending yet, ending id 0.
+    void startEndings();
+    bool takeEnding(bool won, const char* hook);
+    void trackOverlay(const std::shared_ptr<ui::Object>& overlay);
+    // Leaving through a dialog button: the frame's dialogs go, then the level view.
+    void leaveLevel();
+    // A dialog button that leaves the level: the stamina charge when it costs
+    // (refused: the stamina dialog, nothing else), then the dialog goes, the
+    // level is left and `change` picks the next scene.
+    void leaveOn(const std::shared_ptr<ui::Object>& button, std::weak_ptr<ui::Object> dialog, bool costs,
+                 std::function<void()> change);
+    std::vector<std::weak_ptr<ui::Object>> m_levelOverlays;
+    bool m_endingTaken = false;
+
     void onItemDragStart(ui::EventContext& event);
     void onAgentDragMove();
     void onAgentDragEnd(ui::EventContext& event);

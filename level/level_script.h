@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -75,7 +76,7 @@ protected:
         frame->binglevel(m_UI_LevelCurrent, v.m_block, v.m_UI, v.m_sceneChange, v.m_Content,
                          guard([](Self& s) { s.disposeCurrentLevel(); }),
                          guard([](Self& s) {
-                             if (s.levelAlive()) s.onSceneChanged();
+                             if (s.levelAlive() && !s.m_ended) s.onSceneChanged();
                          }));
         m_LevelController = frame;
         engine::Ref<LevelController> ref(frame);
@@ -95,7 +96,7 @@ protected:
     std::function<void(A...)> bind(void (Self::*member)(A...)) {
         engine::Ref<Self> self(static_cast<Self*>(this));
         return [self, member](A... args) {
-            if (self && self->levelAlive()) (self.get()->*member)(args...);
+            if (self && self->levelAlive() && !self->m_ended) (self.get()->*member)(args...);
         };
     }
 
@@ -107,7 +108,27 @@ protected:
     }
 
     // Makes an item pickable: a tap (or a click fired by code) picks it up.
-    void markPickable(ui::Object& item) { item.onClick().add(m_OnClickedCanPickedUp); }
+    // Marking it again adds nothing.
+    void markPickable(ui::Object& item) {
+        if (item.isDisposed() || isMarked(item)) return;
+        std::erase_if(m_marked, [](const std::weak_ptr<ui::Object>& w) { return w.expired(); });
+        m_marked.push_back(item.shared_from_this());
+        item.onClick().add(m_OnClickedCanPickedUp);
+    }
+
+    // Shows the item, makes it pickable and picks it up as a tap would. Only
+    // the pick-up runs (not the item's other click handlers), so an item may
+    // auto-pick itself from its own handler; with a full backpack the frame
+    // shows its message and the item stays in the scene.
+    void autoPick(const std::shared_ptr<ui::Object>& item) {
+        if (!item || item->isDisposed() || !levelAlive() || !m_LevelController) return;
+        item->setVisible(true);
+        markPickable(*item);
+        ui::EventContext e;
+        e.sender = e.initiator = item.get();
+        e.type = std::string(ui::events::click);
+        m_LevelController->onClickedCanPickedUp(e);
+    }
 
     // A delayed step of the level: dies with the level script, and does
     // nothing once the view is disposed.
@@ -136,12 +157,27 @@ protected:
                 });
     }
 
+    // A story page of "c1" under the input block; nothing once the level has ended.
+    void storyPage(int page, bool needLock) {
+        if (m_ended || !m_LevelController) return;
+        m_LevelController->playStoryIndex(page, storyPages(), needLock);
+    }
+
     // An ending: the ending id for the hooks, then the ending page under the
-    // held input block.
+    // held input block. The first ending of a visit latches: from then on no
+    // story page, ending, bound handler or pan reaction of the level runs
+    // (its delayed steps still do).
     void ending(int achievementIndex, int page) {
+        if (m_ended) {
+            engine::Log::warning(levelName() + ": ending " + std::to_string(achievementIndex) +
+                                 " after the level had ended; ignored");
+            return;
+        }
         if (GameController::inst) GameController::inst->currentAchievementIndex = achievementIndex;
         if (m_LevelController) m_LevelController->playStoryIndex(page, storyPages(), true);
+        m_ended = true;
     }
+    bool ended() const { return m_ended; }
 
     void sound(const std::string& name) {
         if (soundController::instance) soundController::instance->PlayingSound(name);
@@ -156,6 +192,15 @@ protected:
     }
 
 private:
+    bool m_ended = false;
+    std::vector<std::weak_ptr<ui::Object>> m_marked;
+
+    bool isMarked(const ui::Object& item) const {
+        for (auto& w : m_marked)
+            if (w.lock().get() == &item) return true;
+        return false;
+    }
+
     std::string levelName() const { return object().name(); }
 
     std::function<void()> guard(void (*fn)(Self&)) {

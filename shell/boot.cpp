@@ -14,6 +14,7 @@
 #include "shell/game_controller.h"
 #include "shell/language.h"
 #include "shell/loading_canvas_controller.h"
+#include "shell/screens/end_scene_controller.h"
 #include "shell/screens/main_scene_controller.h"
 #include "shell/screens/manhua_controller.h"
 #include "shell/screens/skip_language.h"
@@ -41,6 +42,7 @@ void registerShellComponents() {
     rt.registerComponent<ComicPanels>("ComicPanels");
     rt.registerComponent<videoController>("videoController");
     rt.registerComponent<SkipLanguage>("SkipLanguage");
+    rt.registerComponent<EndSceneController>("EndSceneController");
 }
 
 // The platform the stand-ins play: setting "platform" = Android, IPhone,

@@ -228,7 +228,12 @@ void Runner::addBuiltins() {
         expectArgs(l, 0);
         r.launch();
     });
-    addCommand("wait", [](Runner& r, const Line& l) {
+    addCommand("wait", [this](Runner& r, const Line& l) {
+        // `wait WHAT ...` runs a waiting command the game added ("wait ending").
+        if (l.args.size() >= 2 && !l.quoted[1]) {
+            auto it = commands_.find("wait " + l.args[1]);
+            if (it != commands_.end()) return it->second(r, l);
+        }
         expectArgs(l, 1);
         Runner::needLaunch(r, l);
         double s = number(l, 1);

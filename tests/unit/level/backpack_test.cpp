@@ -308,7 +308,8 @@ TEST_F(FixtureLevel, AWinningDropEndsTheLevelThroughItsHook) {
     EXPECT_EQ(content().m_c1->selectedIndex(), 4);
     EXPECT_EQ(game().currentAchievementIndex, 1);
     world.seconds(1);
-    EXPECT_EQ(endings, std::vector<bool>{true});
+    EXPECT_EQ(LevelController::lastVisit().hooks, 1);
+    EXPECT_TRUE(LevelController::lastVisit().won);
     EXPECT_TRUE(blocked());
     EXPECT_TRUE(backpack().empty());
 }

@@ -20,7 +20,6 @@ namespace leveltest {
 struct FixtureLevel : LevelTest {
     LevelController* frame = nullptr;
     LevelFixture* script = nullptr;
-    std::vector<bool> endings;  // true: "gamewin"
 
     void SetUp() override {
         LevelTest::SetUp();
@@ -35,7 +34,6 @@ struct FixtureLevel : LevelTest {
         frame = engine::findFirst<LevelController>();
         script = engine::findFirst<LevelFixture>();
         ASSERT_TRUE(frame && script);
-        frame->onEnding = [this](bool won) { endings.push_back(won); };
         engine::Audio::clearPlayed();
         engine::Log::clearHistory();
     }

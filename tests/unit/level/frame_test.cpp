@@ -177,9 +177,11 @@ TEST_F(FixtureLevel, EndingLabelsReachTheFrameWithTheEndingId) {
     EXPECT_EQ(game().currentAchievementIndex, -1);
     EXPECT_TRUE(blocked());
     world.seconds(0.7);
-    EXPECT_TRUE(endings.empty());
+    EXPECT_EQ(LevelController::lastVisit().hooks, 0);
     world.seconds(0.2);  // the label at 0.8 s
-    EXPECT_EQ(endings, std::vector<bool>{false});
+    EXPECT_EQ(LevelController::lastVisit().hooks, 1);
+    EXPECT_FALSE(LevelController::lastVisit().won);
+    EXPECT_EQ(LevelController::lastVisit().achievementIndex, -1);
     EXPECT_TRUE(blocked());
 }
 
