@@ -3,12 +3,15 @@
 #include "engine/runtime.h"
 #include "level/drag_and_drop_manager.h"
 #include "level/level_controller.h"
+#include "level/levels/level_cankuidashu.h"
 #include "shell/scene_change.h"
 
 namespace level {
 
 void boot() {
-    engine::Runtime::get().registerComponent<LevelController>("LevelController");
+    auto& rt = engine::Runtime::get();
+    rt.registerComponent<LevelController>("LevelController");
+    rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
