@@ -357,26 +357,109 @@ ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
 }
 
 void Painter::setClip() {
-    const SDL_Rect& c = clips_.empty() ? viewport_ : clips_.back();
+    SDL_Rect c = clips_.empty() ? viewport_ : clips_.back();
+    if (limited_ && !SDL_IntersectRect(&c, &limit_, &c)) c = {limit_.x, limit_.y, 0, 0};
     SDL_RenderSetClipRect(r_, &c);
 }
 
-void Painter::paint(const DrawList& list, float designW, float designH) {
-    ++paintCount_;
+void Painter::setup(float designW, float designH) {
     // Han-only texts take the face of the language the game is in (its package branch).
     const std::string& branch = ui::Packages::branch();
     fonts_.setHanScript(branch == "TraditionalChinese" ? Script::Hant
                         : branch == "Japan"            ? Script::Japanese
                         : branch == "Korean"           ? Script::Korean
                                                        : Script::Hans);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
-    k_ = designW > 0 && designH > 0 ? std::min(ow / designW, oh / designH) : 1;
-    ox_ = std::round((ow - designW * k_) * 0.5f);
-    oy_ = std::round((oh - designH * k_) * 0.5f);
+    SDL_GetRendererOutputSize(r_, &ow_, &oh_);
+    k_ = designW > 0 && designH > 0 ? std::min(ow_ / designW, oh_ / designH) : 1;
+    ox_ = std::round((ow_ - designW * k_) * 0.5f);
+    oy_ = std::round((oh_ - designH * k_) * 0.5f);
     viewport_ = {static_cast<int>(ox_), static_cast<int>(oy_), static_cast<int>(std::lround(designW * k_)),
                  static_cast<int>(std::lround(designH * k_))};
-    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+namespace {
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool sameItem(const DrawItem& a, const DrawItem& b) {
+    return a.type == b.type && a.m.a == b.m.a && a.m.b == b.m.b && a.m.c == b.m.c && a.m.d == b.m.d &&
+           a.m.tx == b.m.tx && a.m.ty == b.m.ty && a.w == b.w && a.h == b.h && a.shape == b.shape &&
+           a.radius == b.radius && sameColor(a.fill, b.fill) && sameColor(a.stroke, b.stroke) && a.text == b.text &&
+           a.family == b.family && a.size == b.size && a.halign == b.halign && a.valign == b.valign &&
+           a.wrap == b.wrap && a.fit == b.fit && sameColor(a.color, b.color);
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect u{};
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+}  // namespace
+
+SDL_Rect Painter::bounds(const DrawItem& it) {
+    SDL_Rect box{};
+    if (it.type == DrawItem::Type::Text) {
+        measure_ = &box;
+        text(it);
+        measure_ = nullptr;
+    } else {
+        const ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        box = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    }
+    if (box.w <= 0 || box.h <= 0) return {};
+    // Feathered rims and whole-pixel rounding reach a little past the box.
+    constexpr int kMargin = 2;
+    return {box.x - kMargin, box.y - kMargin, box.w + 2 * kMargin, box.h + 2 * kMargin};
+}
+
+void Painter::paint(const DrawList& list, float designW, float designH) {
+    setup(designW, designH);
+    limited_ = false;
+    draw(list);
+}
+
+bool Painter::repaint(const DrawList& list, const DrawList& before, float designW, float designH) {
+    setup(designW, designH);
+    // What changed lies between the items both lists begin and end with.
+    std::size_t head = 0;
+    while (head < list.size() && head < before.size() && sameItem(list[head], before[head])) ++head;
+    if (head == list.size() && head == before.size()) return false;
+    std::size_t tail = 0;
+    while (tail < list.size() - head && tail < before.size() - head &&
+           sameItem(list[list.size() - 1 - tail], before[before.size() - 1 - tail]))
+        ++tail;
+    SDL_Rect changed{};
+    for (const DrawList* l : {&before, &list}) {
+        for (std::size_t i = head; i + tail < l->size(); ++i) {
+            const DrawItem& it = (*l)[i];
+            // A clip that comes, goes or moves changes what every item after it shows.
+            if (it.type == DrawItem::Type::ClipBegin || it.type == DrawItem::Type::ClipEnd) {
+                paint(list, designW, designH);
+                return true;
+            }
+            changed = unite(changed, bounds(it));
+        }
+    }
+    SDL_Rect area{0, 0, ow_, oh_};
+    if (!SDL_IntersectRect(&changed, &area, &limit_)) return false;  // nothing on screen changed
+    if (static_cast<double>(limit_.w) * limit_.h > 0.6 * static_cast<double>(ow_) * oh_) {
+        paint(list, designW, designH);
+        return true;
+    }
+    limited_ = true;
+    draw(list);
+    limited_ = false;
+    return true;
+}
+
+void Painter::draw(const DrawList& list) {
+    ++paintCount_;
+    const int ow = ow_, oh = oh_;
+    SDL_RenderSetClipRect(r_, limited_ ? &limit_ : nullptr);
     const SDL_Color lb = Palette{}.letterbox;
     SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, 255);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -387,10 +470,14 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
                               {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     clips_.clear();
     setClip();
     for (const auto& it : list) {
+        if (limited_ && (it.type == DrawItem::Type::Shape || it.type == DrawItem::Type::Text)) {
+            // Outside the changed area the picture is already right.
+            const SDL_Rect b = bounds(it);
+            if (!SDL_HasIntersection(&b, &limit_)) continue;
+        }
         switch (it.type) {
             case DrawItem::Type::Shape: shape(it); break;
             case DrawItem::Type::Text: text(it); break;
@@ -761,6 +848,15 @@ void Painter::text(const DrawItem& it) {
             SDL_Vertex v[4];
             const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             ui::Vec2 o0 = out(it.m, c[0]);
+            if (measure_) {
+                for (auto& corner : c) {
+                    const ui::Vec2 o = out(it.m, corner);
+                    const SDL_Rect px{static_cast<int>(std::floor(o.x)) - 1, static_cast<int>(std::floor(o.y)) - 1, 3, 3};
+                    *measure_ = unite(*measure_, px);
+                }
+                y += static_cast<float>(skip);
+                continue;
+            }
             if (straight) {
                 // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
                 const SDL_Rect dst{static_cast<int>(std::round(o0.x)), static_cast<int>(std::round(o0.y)), t->w, t->h};

@@ -79,6 +79,9 @@ public:
     // Paints the list over a design area of designW x designH, fitted and
     // centred in the renderer's output.
     void paint(const DrawList& list, float designW, float designH);
+    // Paints again only where `list` differs from `before`, the list whose
+    // picture the output holds now; false when nothing visible changed.
+    bool repaint(const DrawList& list, const DrawList& before, float designW, float designH);
     // Textures kept for texts (for tests and the benchmark).
     std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -88,6 +91,10 @@ private:
         int w = 0, h = 0;
         std::uint64_t used = 0;
     };
+    void setup(float designW, float designH);
+    void draw(const DrawList& list);
+    // The output pixels an item may touch.
+    SDL_Rect bounds(const DrawItem& item);
     void shape(const DrawItem& item);
     void polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset);
     void spans(const std::vector<ui::Vec2>& outPoints, SDL_Color color, float widen);
@@ -108,6 +115,10 @@ private:
     SDL_Renderer* r_;
     FontBook& fonts_;
     float k_ = 1, ox_ = 0, oy_ = 0;
+    int ow_ = 0, oh_ = 0;
+    bool limited_ = false;  // painting only inside limit_
+    SDL_Rect limit_{};
+    SDL_Rect* measure_ = nullptr;  // set: text() gathers its extent here instead of drawing
     SDL_Rect viewport_{};
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Rect> rows_;

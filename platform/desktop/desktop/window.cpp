@@ -38,6 +38,7 @@ Window::Window() = default;
 
 Window::~Window() {
     painter_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,6 +86,36 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+// The picture is kept in a target texture, so that a change repaints only
+// where it shows; each present copies the whole texture to the window.
+void Window::present(const DrawList& list, bool full) {
+    const auto& root = ui::root();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (canvas_ && (canvasW_ != ow || canvasH_ != oh)) {
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+    }
+    if (!canvas_ && SDL_RenderTargetSupported(renderer_)) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        canvasW_ = ow;
+        canvasH_ = oh;
+        full = true;
+    }
+    if (!canvas_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+        painter_->paint(list, root.width(), root.height());
+    } else {
+        if (full || shownList_.empty()) painter_->paint(list, root.width(), root.height());
+        else painter_->repaint(list, shownList_, root.width(), root.height());
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    shownList_ = list;
+}
+
 void Window::updateScreenSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -122,6 +153,8 @@ void Window::pointer(int kind, float x, float y) {
 void Window::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: dirty_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
@@ -208,8 +241,7 @@ void Window::run() {
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
         if (dirty_ || sig != shown) {
-            painter_->paint(list, root.width(), root.height());
-            SDL_RenderPresent(renderer_);
+            present(list, dirty_);
             // Start-up time is measured to this line.
             if (stats_.paints == 0) engine::Log::info("desktop: first frame presented");
             ++stats_.paints;

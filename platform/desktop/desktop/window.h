@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -17,6 +18,8 @@ class Component;
 namespace desktop {
 
 class Painter;
+struct DrawItem;
+using DrawList = std::vector<DrawItem>;
 
 struct WindowOptions {
     std::string title = "Tailwag";
@@ -51,10 +54,14 @@ private:
     void handle(const SDL_Event& e);
     void pointer(int kind, float x, float y);  // 0 down, 1 move, 2 up
     void updateScreenSize();
+    void present(const DrawList& list, bool full);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    SDL_Texture* canvas_ = nullptr;  // the picture shown, painted where it changes
+    int canvasW_ = 0, canvasH_ = 0;
+    DrawList shownList_;
     WindowOptions options_;
     Stats stats_;
     bool closed_ = false;

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/fonts.h"
 #include "desktop/render.h"
@@ -150,6 +152,57 @@ TEST_F(RenderTest, StillScreenKeepsItsSignature) {
     b.clear();
     desktop::collectRoot(ui::root(), b);
     EXPECT_NE(desktop::signature(a), desktop::signature(b));
+}
+
+// A repaint of only what changed gives the picture a full paint gives.
+TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    auto& root = ui::root();
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a box moves", [&] { root.childAt(0)->setX(130); }},
+        {"a text changes", [&] { root.childAs<ui::TextField>(2)->setText("猫"); }},
+        {"a veil fades", [&] { root.childAt(root.numChildren() - 1)->setAlpha(0.2f); }},
+        {"a dialog comes", [&] {
+             auto img = std::make_shared<ui::Image>();
+             img->setXY(300, 200);
+             img->setSize(500, 300);
+             img->setLabel("dialog");
+             root.addChild(img);
+         }},
+        {"the list goes", [&] { root.removeChild(root.childAt(6)); }},
+    };
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(kept);
+    ASSERT_TRUE(kept && r);
+    {
+        desktop::Painter painter(r, desktop::FontBook::shared());
+        desktop::DrawList before;
+        desktop::collectRoot(root, before);
+        painter.paint(before, 1280, 720);
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply();
+            desktop::DrawList now;
+            desktop::collectRoot(root, now);
+            EXPECT_EQ(painter.repaint(now, before, 1280, 720), std::string(c.name) != "nothing");
+            SDL_RenderFlush(r);
+            SDL_Surface* full = desktop::renderOffscreen(1280, 720);
+            ASSERT_NE(full, nullptr);
+            int differing = 0;
+            for (int y = 0; y < 720; ++y)
+                differing += std::memcmp(static_cast<const Uint8*>(kept->pixels) + y * kept->pitch,
+                                         static_cast<const Uint8*>(full->pixels) + y * full->pitch, 1280 * 4) != 0;
+            EXPECT_EQ(differing, 0);
+            SDL_FreeSurface(full);
+            before = std::move(now);
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(kept);
 }
 
 TEST_F(RenderTest, ScreenshotIsAReadablePng) {
