@@ -12,6 +12,15 @@ using nlohmann::json;
 // takes a text field (a missing field stays empty).
 template <class R, class Fill>
 std::vector<R> parseList(std::string_view text, std::string_view table, Fill fill) {
+    // The same table is read at every launch and several times in one: a text
+    // read without a fault gives its records again without parsing.
+    struct Last {
+        std::string table, text;
+        std::vector<R> records;
+    };
+    static Last last;
+    if (!last.text.empty() && last.table == table && last.text == text) return last.records;
+    bool clean = true;
     std::vector<R> out;
     auto j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
@@ -49,7 +58,9 @@ std::vector<R> parseList(std::string_view text, std::string_view table, Fill fil
         R r;
         fill(r, text, flag);
         if (ok) out.push_back(std::move(r));
+        clean = clean && ok;
     }
+    if (clean) last = {std::string(table), std::string(text), out};
     return out;
 }
 }  // namespace

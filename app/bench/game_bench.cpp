@@ -37,18 +37,20 @@ int run(runner::Runner& r, const std::string& script) {
 
 // Every fsync of the store passes here (the bench links with --wrap=fsync).
 std::uint64_t fsyncs = 0;
+bool stubSync = false;  // the disk's share apart: syncs that return at once
 }  // namespace
 extern "C" int __real_fsync(int fd);
 extern "C" int __wrap_fsync(int fd) {
     ++fsyncs;
-    return __real_fsync(fd);
+    return stubSync ? 0 : __real_fsync(fd);
 }
 namespace {
 
 // 108 launches, each from an empty store, in one process: the start-up of a
 // regression that plays every ending once.
-void BM_FreshLaunches108(benchmark::State& state) {
+void BM_FreshLaunches108(benchmark::State& state, bool sync) {
     engine::Log::setEcho(false);
+    stubSync = !sync;
     std::string script;
     for (int i = 0; i < 108; ++i) script += "fresh\nlaunch\nframes 1\n";
     std::uint64_t before = fsyncs;
@@ -59,10 +61,12 @@ void BM_FreshLaunches108(benchmark::State& state) {
             return;
         }
     }
+    stubSync = false;
     state.counters["fsyncs_per_launch"] =
         static_cast<double>(fsyncs - before) / (108.0 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_FreshLaunches108)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FreshLaunches108, synced, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FreshLaunches108, fsync_stubbed, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Screen {
     const char* name;

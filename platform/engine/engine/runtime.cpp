@@ -1,6 +1,9 @@
 #include "engine/runtime.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,8 +285,24 @@ bool Runtime::loadSceneDescriptions(const std::string& folder) {
     for (auto& e : fs::directory_iterator(folder, ec))
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    // Every launch reads the same files: a file unchanged since (same size and
+    // time) is not parsed again in this process.
+    struct Parsed {
+        std::uintmax_t size;
+        std::int64_t time;
+        nlohmann::json doc;
+    };
+    static std::map<std::string, Parsed> parsed;
     bool ok = true;
     for (auto& f : files) {
+        struct stat st {};
+        const bool stamped = ::stat(f.c_str(), &st) == 0;
+        const auto size = static_cast<std::uintmax_t>(st.st_size);
+        const std::int64_t time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (auto it = parsed.find(f.string()); stamped && it != parsed.end() && it->second.size == size && it->second.time == time) {
+            ok = addSceneDescription(it->second.doc, f.string()) && ok;
+            continue;
+        }
         std::ifstream in(f, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -293,7 +312,10 @@ bool Runtime::loadSceneDescriptions(const std::string& folder) {
             ok = false;
             continue;
         }
-        ok = addSceneDescription(j, f.string()) && ok;
+        const bool added = addSceneDescription(j, f.string());
+        // Only a description without faults is kept: a broken one is reported at every load.
+        if (added && stamped) parsed[f.string()] = {size, time, std::move(j)};
+        ok = added && ok;
     }
     return ok;
 }
