@@ -96,6 +96,8 @@ void caption(DrawList& out, const Affine& m, float w, float h, const std::string
     it.halign = 1;
     it.valign = 1;
     it.fit = true;
+    // A placeholder's caption is a hint: better none than a cut one.
+    it.omitUnfit = true;
     it.color = look(color, s);
     out.push_back(std::move(it));
 }
@@ -111,11 +113,8 @@ std::string urlCaption(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-std::string objectCaption(const ui::Object& o) {
-    if (!o.label().empty()) return o.label();
-    if (!o.packageItemName().empty()) return o.packageItemName();
-    return o.name();
-}
+// A picture without a label is decorative: it draws no caption.
+std::string objectCaption(const ui::Object& o) { return o.label(); }
 
 bool hasDisplayedChild(const ui::Component& c) {
     for (auto& ch : c.children())
@@ -781,7 +780,7 @@ const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     const int maxW = it.w > 0 ? static_cast<int>(it.w * s) : 0;
     const int maxH = it.h > 0 ? static_cast<int>(it.h * s) : 0;
     const bool serif = FontBook::wantsSerif(it.family);
-    LayoutKey key{it.text, px, maxW, maxH, (it.wrap ? 1 : 0) | (it.fit ? 2 : 0) | (serif ? 4 : 0),
+    LayoutKey key{it.text, px, maxW, maxH, (it.wrap ? 1 : 0) | (it.fit ? 2 : 0) | (serif ? 4 : 0) | (it.omitUnfit ? 8 : 0),
                   static_cast<int>(fonts_.hanScript())};
     if (auto found = layouts_.find(key); found != layouts_.end()) {
         found->second.used = paintCount_;
@@ -811,6 +810,7 @@ const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
             if (!f) return nullptr;
             lines = breakLines(f, u, maxW, it.wrap, &forced);
         }
+        if (it.omitUnfit && !fits()) return nullptr;  // out.face stays empty: remembered as nothing to draw
     }
     out.face = face;
     out.px = px;

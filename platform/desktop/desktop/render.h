@@ -51,6 +51,7 @@ struct DrawItem {
     int valign = 0;  // 0 top, 1 middle, 2 bottom
     bool wrap = true;
     bool fit = false;  // shrink the font until the text fits the box
+    bool omitUnfit = false;  // with fit: leave the text out when even the smallest size does not fit
     SDL_Color color{0, 0, 0, 255};
 };
 using DrawList = std::vector<DrawItem>;

@@ -241,3 +241,31 @@ TEST_F(RenderTest, HanTextTakesTheFaceOfTheGamesLanguage) {
     ui::Packages::setBranch("");
 }
 }  // namespace
+
+namespace {
+TEST_F(RenderTest, DecorativePicturesHaveNoCaptionAndACaptionThatDoesNotFitIsLeftOut) {
+    ui::root().reset();
+    auto plain = std::make_shared<ui::Image>();  // decorative: no label
+    plain->setName("n85");
+    plain->setXY(0, 0);
+    plain->setSize(400, 60);
+    ui::root().addChild(plain);
+    auto tight = std::make_shared<ui::Image>();
+    tight->setXY(600, 300);
+    tight->setSize(60, 22);
+    tight->setLabel("a caption far too long for its little box");
+    ui::root().addChild(tight);
+    desktop::DrawList list;
+    desktop::collectRoot(ui::root(), list);
+    for (auto& it : list) EXPECT_NE(it.text, "n85");
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    int ink = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 400; ++x) ink += pixel(s, x, y).r < 120;
+    for (int y = 303; y < 319; ++y)
+        for (int x = 603; x < 657; ++x) ink += pixel(s, x, y).r < 120;
+    EXPECT_EQ(ink, 0);
+    SDL_FreeSurface(s);
+}
+}  // namespace

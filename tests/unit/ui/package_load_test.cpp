@@ -233,7 +233,7 @@ TEST_F(DemoPackageTest, TheBranchPicksTextsAndLabels) {
     };
     ui::Packages::setAssetsRoot(TAILWAG_ASSETS_DIR);
     ASSERT_NE(ui::Packages::add("RulesFit"), nullptr);
-    const Case cases[] = {{"English", "Demo (en)", "OK"}, {"主干", "Demo", "确定"}, {"Korean", "Demo", "确定"}, {"", "Demo", "确定"}};
+    const Case cases[] = {{"English", "Demo (en)", "OK"}, {"主干", "Demo", "确定"}, {"Korean", "Demo", "확인"}, {"", "Demo", "确定"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.branch);
         ui::Packages::setBranch(c.branch);
