@@ -19,7 +19,7 @@ public:
     // One step: the minute hand +30 degrees; the wall clock's hour hand +2.5.
     void turnFenZhen() {
         this->m_n104->setRotation(this->m_n104->rotation() + 30);
-        if constexpr (requires { this->m_n105; }) this->m_n105->setRotation(this->m_n105->rotation() + 2.5f);
+        if constexpr (requires(Generated& g) { g.m_n105; }) this->m_n105->setRotation(this->m_n105->rotation() + 2.5f);
     }
 
 protected:
