@@ -100,6 +100,10 @@ int windowed(const runner::Options& opt, double quitAfter) {
 
 int main(int argc, char** argv) {
     bindGamePackages();
+    // However main returns, the run's objects go before the process's own statics.
+    struct StopEngineAtReturn {
+        ~StopEngineAtReturn() { startup::stopEngine(); }
+    } stopEngineAtReturn;
     runner::Options opt;
     opt.assets = TAILWAG_ASSETS_DIR;
     if (const char* a = std::getenv("TAILWAG_ASSETS"); a && *a) opt.assets = a;
