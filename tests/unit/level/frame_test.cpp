@@ -5,6 +5,7 @@
 #include "ui/button.h"
 
 using leveltest::FixtureLevel;
+using leveltest::LevelTest;
 
 namespace {
 
@@ -183,6 +184,35 @@ TEST_F(FixtureLevel, EndingLabelsReachTheFrameWithTheEndingId) {
     EXPECT_FALSE(LevelController::lastVisit().won);
     EXPECT_EQ(LevelController::lastVisit().achievementIndex, -1);
     EXPECT_TRUE(blocked());
+}
+
+}  // namespace
+
+namespace {
+
+// A level script's start step that locks and pans: the frame's own start
+// step, which unlocks and shows the middle part, must not undo it.
+struct LockAndPanAtStart : engine::Component {
+    void onStart() override {
+        auto* frame = object().get<LevelController>();
+        frame->lockLevel();
+        frame->m_UI->m_BtnRight->onClick().call();
+    }
+};
+
+TEST_F(LevelTest, TheFramesStartStepRunsBeforeTheLevelScripts) {
+    engine::Runtime::get().registerComponent<LevelFixture>("LevelFixture");
+    engine::Runtime::get().registerComponent<LockAndPanAtStart>("LockAndPanAtStart");
+    world.load({{"name", "Level_Fixture"},
+                {"objects", {{{"name", "Level"},
+                              {"components", {{{"type", "LevelController"}}, {{"type", "LevelFixture"}},
+                                              {{"type", "LockAndPanAtStart"}}}}}}}});
+    world.frame();
+    auto* frame = engine::findFirst<LevelController>();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->m_block->visible());
+    EXPECT_EQ(frame->mSceneType, LevelController::onRight);
+    EXPECT_EQ(frame->m_sceneChange->selectedIndex(), 2);
 }
 
 }  // namespace
