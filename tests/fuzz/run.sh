@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
   [ -d "$here/regressions/$t" ] && regressions=("$here/regressions/$t")
   # shellcheck disable=SC2086 # the seed folders are a word list
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -close_fd_mask=1 \
+    "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=1 \
     -print_final_stats=1 -dict="$(dict_of "$t")" -artifact_prefix="$work/" \
     "$work/corpus" $seeds "${regressions[@]}" >"$work/log" 2>&1 &
   pids+=($!)
