@@ -10,9 +10,11 @@ struct AudioState {
     int nextId = 1;
     std::vector<const AudioSource*> sources;
 };
+// Never destroyed: sources held by objects of static lifetime (the runtime's
+// persistent objects) are destroyed at exit, after any function-local static.
 AudioState& st() {
-    static AudioState s;
-    return s;
+    static AudioState* s = new AudioState;
+    return *s;
 }
 }  // namespace
 
