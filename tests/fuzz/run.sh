@@ -13,7 +13,7 @@ build=$(cd "${1:?usage: run.sh BUILD_DIR [SECONDS] [TARGET...]}" && pwd)
 seconds=${2:-40}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(package tables strings prefs scenario_parse scenario_run scene)
+[ ${#targets[@]} -eq 0 ] && targets=(package tables strings prefs scenario_parse scenario_run scenario_level scene)
 
 seeds_of() {
   case $1 in
@@ -22,7 +22,8 @@ seeds_of() {
     strings) echo "$src/assets/text $src/tests/data/shell/text" ;;
     prefs) echo "$here/seeds/prefs" ;;
     scenario_parse) echo "$src/tests/scenarios $src/docs/screenshots" ;;
-    scenario_run) echo "$src/tests/scenarios/shell $src/docs/screenshots" ;;
+    scenario_run) echo "$src/tests/scenarios/shell $src/tests/scenarios/levels $src/docs/screenshots" ;;
+    scenario_level) echo "$src/tests/scenarios/levels" ;;
     scene) echo "$src/assets/scenes" ;;
     *) return 1 ;;
   esac

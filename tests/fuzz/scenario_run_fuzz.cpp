@@ -1,5 +1,7 @@
 // Scenarios over the real game: any bytes as a scenario run by the headless
-// runner with the game's boot. Inputs that would step the clocks for more
+// runner with the game's boot and level commands (all but screenshots). Built
+// a second time with TAILWAG_FUZZ_TEST_LEVEL: the game with the test level in
+// place of level 1, as the level scenarios run it. Inputs that would step the clocks for more
 // than a minute of game time, or launch more than a few times, are skipped, so
 // that every input stays quick.
 #include <cmath>
@@ -14,7 +16,11 @@
 #include "engine/app.h"
 #include "fuzz_support.h"
 #include "game_boot.h"
+#include "level_commands.h"
 #include "runner/runner.h"
+#ifdef TAILWAG_FUZZ_TEST_LEVEL
+#include "tests/fixture/fixture_game_boot.h"
+#endif
 
 namespace {
 
@@ -62,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runner::Options options;
     options.assets = TAILWAG_ASSETS_DIR;
     runner::Runner r(options);
+#ifdef TAILWAG_FUZZ_TEST_LEVEL
+    r.setBoot([](runner::Runner& run) { return bootFixtureGame(run.options().assets); });
+#else
     r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
+#endif
+    app::addLevelCommands(r);
     const int rc = r.runText(text, "fuzz.scenario");
     fuzz::check(rc == 0 || rc == 1 || rc == 2, "a scenario ends passed, failed or malformed");
     return 0;
