@@ -1,15 +1,14 @@
 #include "level/levels/level_cankuidashu.h"
 
 #include "UIQuillor/UI_ContentCanKuiDaShu.h"
-#include "UIQuillor/UI_dashueatbananer.h"
 #include "UIQuillor/UI_jingzhinotice.h"
-#include "level/props/drop_target.h"
+#include "level/props/drop_targets.h"
 
 void LevelCanKuiDaShu::onStart() {
     auto& c = *m_UI_LevelCurrent->m_Content;
     markPickable(*c.m_n133);
-    // The uncle's binding has no drop members of its own yet: the hooks go on it directly.
-    level::addDropHooks(*c.m_n118, bind(&LevelCanKuiDaShu::onDropOnDashuEatBananer));
+    c.m_n118->stateBangding();
+    c.m_n118->onDropOn = bind(&LevelCanKuiDaShu::onDropOnDashuEatBananer);
     hookEndings({"t3"}, {"t1", "t2"});
 }
 

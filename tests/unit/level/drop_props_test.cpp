@@ -10,59 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "UIQuillor/UI_JingGai.h"
-#include "UIQuillor/UI_LJTBlackItem.h"
-#include "UIQuillor/UI_LJTBlueItem.h"
-#include "UIQuillor/UI_LJTGreenItem.h"
-#include "UIQuillor/UI_LJTRedItem.h"
-#include "UIQuillor/UI_WCItem.h"
-#include "UIQuillor/UI_bashouitem01.h"
-#include "UIQuillor/UI_bigRockItem.h"
-#include "UIQuillor/UI_boySitOnShaFa.h"
-#include "UIQuillor/UI_boyWithWuRenJiYaokong.h"
-#include "UIQuillor/UI_boystand.h"
-#include "UIQuillor/UI_brokenhole.h"
-#include "UIQuillor/UI_cheater.h"
-#include "UIQuillor/UI_damaChuanDanState02.h"
-#include "UIQuillor/UI_damaChuandanState.h"
-#include "UIQuillor/UI_dashubingqilin.h"
-#include "UIQuillor/UI_dashueatbananer.h"
-#include "UIQuillor/UI_dashusitdownState.h"
-#include "UIQuillor/UI_dashuwithcar.h"
-#include "UIQuillor/UI_doghot.h"
-#include "UIQuillor/UI_dogidleState.h"
-#include "UIQuillor/UI_dogidle_comp.h"
-#include "UIQuillor/UI_dogidlestate02.h"
-#include "UIQuillor/UI_dogidlestate03.h"
-#include "UIQuillor/UI_fixerItem.h"
-#include "UIQuillor/UI_gouliangwan.h"
-#include "UIQuillor/UI_gouniao.h"
-#include "UIQuillor/UI_guagou.h"
-#include "UIQuillor/UI_huajiabroken.h"
-#include "UIQuillor/UI_huajiafixed.h"
-#include "UIQuillor/UI_icecreamItem.h"
-#include "UIQuillor/UI_icecreammachine.h"
-#include "UIQuillor/UI_iphoneNoLogo.h"
-#include "UIQuillor/UI_jiejie_tingge.h"
-#include "UIQuillor/UI_jiejie_wantiphone.h"
-#include "UIQuillor/UI_jiejiesit.h"
-#include "UIQuillor/UI_jiejiesitidle.h"
-#include "UIQuillor/UI_jiejiestand.h"
-#include "UIQuillor/UI_jiejiething.h"
-#include "UIQuillor/UI_lajitong.h"
-#include "UIQuillor/UI_longzierha.h"
-#include "UIQuillor/UI_mama_saodi_comp.h"
-#include "UIQuillor/UI_nokiaItem.h"
-#include "UIQuillor/UI_pengquanItem.h"
-#include "UIQuillor/UI_policemanstand.h"
-#include "UIQuillor/UI_sisiterwaitforgold.h"
-#include "UIQuillor/UI_xuanchuanhuaItem04.h"
-#include "UIQuillor/UI_yanjing.h"
-#include "UIQuillor/UI_yanliaoFense.h"
-#include "UIQuillor/UI_yanliaoHeise.h"
-#include "UIQuillor/UI_yanliaoLanse.h"
-#include "UIQuillor/UI_yaokongqi.h"
-#include "UIQuillor/UI_yinxiangbrokenItem.h"
+#include "level/props/drop_targets.h"
 #include "level/props/state_props.h"
 #include "level/props/ui_dianshiji.h"
 #include "prop_shape.h"
@@ -74,6 +22,59 @@ namespace {
 using proptest::DropRow;
 
 const DropRow kDropTargets[] = {
+    DROP(bashouitem01, "prdt01", IMG(n125) TRANS(selected)),
+    DROP(bigRockItem, "prdt02", IMG(n123) TRANS(selected)),
+    DROP(boySitOnShaFa, "prdt03", IMG(n62) TRANS(selected)),
+    DROP(boystand, "prdt04", IMG(n81) TRANS(selected)),
+    DROP(boyWithWuRenJiYaokong, "prdt05", CTRL(c1) IMG(n77) TRANS(selected)),
+    DROP(brokenhole, "prdt06", IMG(brokenhole) TRANS(selected)),
+    DROP(cheater, "prdt07", IMG(n134) TRANS(selected)),
+    DROP(damaChuandanState, "prdt08", MC(n128) TRANS(selected)),
+    DROP(damaChuanDanState02, "prdt09", IMG(n121) TRANS(selected)),
+    DROP(dashubingqilin, "prdt10", IMG(n114) TRANS(selected)),
+    DROP(dashueatbananer, "prdt11", MC(n118) TRANS(selected)),
+    DROP(dashusitdownState, "prdt12", IMG(n125) TRANS(selected)),
+    DROP(dashuwithcar, "prdt13", CTRL(c1) IMG(n121) IMG(n123) IMG(n122) MC(n130) IMG(n124) IMG(n125) IMG(n127) GRP(n126) IMG(n119) IMG(n120) IMG(n118) GRP(n128) IMG(n129) BOUND(n131, UI_yuneffect) TRANS(t0) TRANS(selected)),
+    DROP(doghot, "prdt15", MC(n118) TRANS(selected)),
+    DROP(dogidle_comp, "prdt16", CTRL(c1) MC(dogidle) IMG(n62) IMG(n63) TRANS(selected) TRANS(t1) TRANS(t2) TRANS(t3) TRANS(t4)),
+    DROP(dogidleState, "prdt17", MC(n105) TRANS(selected)),
+    DROP(dogidlestate02, "prdt18", IMG(n130) TRANS(selected)),
+    DROP(dogidlestate03, "prdt19", IMG(n131) TRANS(selected)),
+    DROP(fixerItem, "prdt20", IMG(n127) TRANS(selected)),
+    DROP(gouliangwan, "prdt21", CTRL(c1) IMG(n52) IMG(n51) GRP(gouliangwan) TRANS(selected)),
+    DROP(gouniao, "prdt22", IMG(gouniao) TRANS(selected)),
+    DROP(guagou, "prdt23", CTRL(c1) IMG(n76) IMG(n77) TRANS(selected)),
+    DROP(huajiabroken, "prdt24", IMG(n62) TRANS(selected)),
+    DROP(huajiafixed, "prdt25", IMG(n81) TRANS(selected)),
+    DROP(icecreamItem, "prdt27", IMG(n112) TRANS(selected)),
+    DROP(icecreammachine, "prdt28", IMG(n113) TRANS(selected)),
+    DROP(iphoneNoLogo, "prdt29", IMG(n67) TRANS(selected)),
+    DROP(jiejie_tingge, "prdt31", IMG(n58) TRANS(selected)),
+    DROP(jiejie_wantiphone, "prdt32", IMG(n60) TRANS(selected)),
+    DROP(jiejiesit, "prdt34", IMG(n118) TRANS(selected)),
+    DROP(jiejiesitidle, "prdt35", IMG(n61) TRANS(selected)),
+    DROP(jiejiestand, "prdt36", IMG(n103) TRANS(selected)),
+    DROP(jiejiething, "prdt37", IMG(n61) TRANS(selected)),
+    DROP(JingGai, "prdt38", CTRL(c1) IMG(n92) IMG(n93) TRANS(t0) TRANS(selected)),
+    DROP(lajitong, "prdt39", LDR(itemLine) LDR(item) TRANS(selected)),
+    DROP(LJTBlackItem, "prdt40", IMG(n119) TRANS(selected)),
+    DROP(LJTBlueItem, "prdt41", IMG(n121) TRANS(selected)),
+    DROP(LJTGreenItem, "prdt42", IMG(n122) TRANS(selected)),
+    DROP(LJTRedItem, "prdt43", IMG(n125) TRANS(selected)),
+    DROP(longzierha, "prdt44", CTRL(c1) IMG(n60) MC(animDog) IMG(n61) IMG(n62) TRANS(selected) TRANS(t1)),
+    DROP(mama_saodi_comp, "prdt45", MC(mom) TRANS(selected)),
+    DROP(nokiaItem, "prdt47", IMG(n108) TRANS(selected)),
+    DROP(pengquanItem, "prdt48", CTRL(c1) IMG(n129) IMG(n128) IMG(n127) IMG(n126) IMG(n125) BOUND(n120, UI_waterlong) BOUND(n130, UI_waterlong) BOUND(n131, UI_waterlong) TRANS(selected)),
+    DROP(policemanstand, "prdt49", IMG(n115) TRANS(selected)),
+    DROP(sisiterwaitforgold, "prdt52", IMG(n103) TRANS(selected)),
+    DROP(WCItem, "prdt54", IMG(n128) TRANS(selected)),
+    DROP(xuanchuanhuaItem04, "prdt55", IMG(n113) TRANS(selected)),
+    DROP(yanjing, "prdt56", IMG(n68) TRANS(selected)),
+    DROP(yanliaoFense, "prdt57", IMG(n57) TRANS(selected)),
+    DROP(yanliaoHeise, "prdt58", IMG(n63) TRANS(selected)),
+    DROP(yanliaoLanse, "prdt59", IMG(n65) TRANS(selected)),
+    DROP(yaokongqi, "prdt60", IMG(yaokongqi) TRANS(selected)),
+    DROP(yinxiangbrokenItem, "prdt61", IMG(n124) TRANS(selected)),
     DROP_EXT(dianshiji, "prdt14", CTRL(c1) IMG(n38) IMG(n39) IMG(n41) IMG(n42) IMG(n43) TRANS(selected)),
     DROP_EXT(huotuiwithbingkuai, "prdt26", CTRL(c1) IMG(n95) IMG(n96) IMG(n97) IMG(n98) TRANS(selected)),
     DROP_EXT(jiejie, "prdt30", CTRL(c1) IMG(n41) IMG(n42) IMG(n44) TRANS(selected)),
@@ -83,70 +84,6 @@ const DropRow kDropTargets[] = {
     DROP_EXT(ShopGate, "prdt51", CTRL(c1) IMG(n117) IMG(n116) IMG(n115) TRANS(t0) TRANS(selected)),
     DROP_EXT(tingjiping, "prdt53", CTRL(c1) IMG(tingjiping) TRANS(selected)),
 };
-
-// The plain drop targets, shape only until their binding takes the shared base.
-const proptest::Row kPlainDropTargets[] = {
-    PROP(bashouitem01, "prdt01", IMG(n125) TRANS(selected)),
-    PROP(bigRockItem, "prdt02", IMG(n123) TRANS(selected)),
-    PROP(boySitOnShaFa, "prdt03", IMG(n62) TRANS(selected)),
-    PROP(boystand, "prdt04", IMG(n81) TRANS(selected)),
-    PROP(boyWithWuRenJiYaokong, "prdt05", CTRL(c1) IMG(n77) TRANS(selected)),
-    PROP(brokenhole, "prdt06", IMG(brokenhole) TRANS(selected)),
-    PROP(cheater, "prdt07", IMG(n134) TRANS(selected)),
-    PROP(damaChuandanState, "prdt08", MC(n128) TRANS(selected)),
-    PROP(damaChuanDanState02, "prdt09", IMG(n121) TRANS(selected)),
-    PROP(dashubingqilin, "prdt10", IMG(n114) TRANS(selected)),
-    PROP(dashueatbananer, "prdt11", MC(n118) TRANS(selected)),
-    PROP(dashusitdownState, "prdt12", IMG(n125) TRANS(selected)),
-    PROP(dashuwithcar, "prdt13", CTRL(c1) IMG(n121) IMG(n123) IMG(n122) MC(n130) IMG(n124) IMG(n125) IMG(n127) GRP(n126) IMG(n119) IMG(n120) IMG(n118) GRP(n128) IMG(n129) BOUND(n131, UI_yuneffect) TRANS(t0) TRANS(selected)),
-    PROP(doghot, "prdt15", MC(n118) TRANS(selected)),
-    PROP(dogidle_comp, "prdt16", CTRL(c1) MC(dogidle) IMG(n62) IMG(n63) TRANS(selected) TRANS(t1) TRANS(t2) TRANS(t3) TRANS(t4)),
-    PROP(dogidleState, "prdt17", MC(n105) TRANS(selected)),
-    PROP(dogidlestate02, "prdt18", IMG(n130) TRANS(selected)),
-    PROP(dogidlestate03, "prdt19", IMG(n131) TRANS(selected)),
-    PROP(fixerItem, "prdt20", IMG(n127) TRANS(selected)),
-    PROP(gouliangwan, "prdt21", CTRL(c1) IMG(n52) IMG(n51) GRP(gouliangwan) TRANS(selected)),
-    PROP(gouniao, "prdt22", IMG(gouniao) TRANS(selected)),
-    PROP(guagou, "prdt23", CTRL(c1) IMG(n76) IMG(n77) TRANS(selected)),
-    PROP(huajiabroken, "prdt24", IMG(n62) TRANS(selected)),
-    PROP(huajiafixed, "prdt25", IMG(n81) TRANS(selected)),
-    PROP(icecreamItem, "prdt27", IMG(n112) TRANS(selected)),
-    PROP(icecreammachine, "prdt28", IMG(n113) TRANS(selected)),
-    PROP(iphoneNoLogo, "prdt29", IMG(n67) TRANS(selected)),
-    PROP(jiejie_tingge, "prdt31", IMG(n58) TRANS(selected)),
-    PROP(jiejie_wantiphone, "prdt32", IMG(n60) TRANS(selected)),
-    PROP(jiejiesit, "prdt34", IMG(n118) TRANS(selected)),
-    PROP(jiejiesitidle, "prdt35", IMG(n61) TRANS(selected)),
-    PROP(jiejiestand, "prdt36", IMG(n103) TRANS(selected)),
-    PROP(jiejiething, "prdt37", IMG(n61) TRANS(selected)),
-    PROP(JingGai, "prdt38", CTRL(c1) IMG(n92) IMG(n93) TRANS(t0) TRANS(selected)),
-    PROP(lajitong, "prdt39", LDR(itemLine) LDR(item) TRANS(selected)),
-    PROP(LJTBlackItem, "prdt40", IMG(n119) TRANS(selected)),
-    PROP(LJTBlueItem, "prdt41", IMG(n121) TRANS(selected)),
-    PROP(LJTGreenItem, "prdt42", IMG(n122) TRANS(selected)),
-    PROP(LJTRedItem, "prdt43", IMG(n125) TRANS(selected)),
-    PROP(longzierha, "prdt44", CTRL(c1) IMG(n60) MC(animDog) IMG(n61) IMG(n62) TRANS(selected) TRANS(t1)),
-    PROP(mama_saodi_comp, "prdt45", MC(mom) TRANS(selected)),
-    PROP(nokiaItem, "prdt47", IMG(n108) TRANS(selected)),
-    PROP(pengquanItem, "prdt48", CTRL(c1) IMG(n129) IMG(n128) IMG(n127) IMG(n126) IMG(n125) BOUND(n120, UI_waterlong) BOUND(n130, UI_waterlong) BOUND(n131, UI_waterlong) TRANS(selected)),
-    PROP(policemanstand, "prdt49", IMG(n115) TRANS(selected)),
-    PROP(sisiterwaitforgold, "prdt52", IMG(n103) TRANS(selected)),
-    PROP(WCItem, "prdt54", IMG(n128) TRANS(selected)),
-    PROP(xuanchuanhuaItem04, "prdt55", IMG(n113) TRANS(selected)),
-    PROP(yanjing, "prdt56", IMG(n68) TRANS(selected)),
-    PROP(yanliaoFense, "prdt57", IMG(n57) TRANS(selected)),
-    PROP(yanliaoHeise, "prdt58", IMG(n63) TRANS(selected)),
-    PROP(yanliaoLanse, "prdt59", IMG(n65) TRANS(selected)),
-    PROP(yaokongqi, "prdt60", IMG(yaokongqi) TRANS(selected)),
-    PROP(yinxiangbrokenItem, "prdt61", IMG(n124) TRANS(selected)),
-};
-
-class PlainDropTargets : public proptest::PropPackageTest, public ::testing::WithParamInterface<proptest::Row> {};
-
-TEST_P(PlainDropTargets, IsItsClassWithEveryFieldInPackageOrder) { GetParam().check(); }
-
-INSTANTIATE_TEST_SUITE_P(All, PlainDropTargets, ::testing::ValuesIn(kPlainDropTargets),
-                         [](const auto& info) { return std::string(info.param.item); });
 
 class DropTargets : public proptest::PropPackageTest, public ::testing::WithParamInterface<DropRow> {
 protected:
