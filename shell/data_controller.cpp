@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <set>
 
 #include "engine/log.h"
@@ -41,6 +42,12 @@ void DataController::onCreate() {
     TipsJson = tips ? *tips : "[]";
     awardTime = TheAwardTime;
     lifeTime = Prefs::parseInt64(Prefs::LifeTime(), "LifeTime");
+    // Play time in seconds: a negative one, or one within a day of the 64-bit limit, was never
+    // counted by this game.
+    if (lifeTime < 0 || lifeTime > std::numeric_limits<std::int64_t>::max() - 86400) {
+        engine::Log::warning("stored \"LifeTime\" is out of range; counting 0");
+        lifeTime = 0;
+    }
 }
 
 void DataController::onDestroy() {
@@ -176,7 +183,7 @@ std::string DataController::getLevelName(const std::string& Index) const {
 }
 
 void DataController::playTimeTurn() {
-    ++lifeTime;
+    if (lifeTime < std::numeric_limits<std::int64_t>::max()) ++lifeTime;
     --awardTime;
     if (lifeTime % 30 == 0) Prefs::LifeTime(std::to_string(lifeTime));
     if (TheAwardTime > 0 && lifeTime % TheAwardTime == 0) {

@@ -44,7 +44,7 @@ std::int64_t Prefs::parseInt64(const std::string& text, const char* key) {
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        engine::Log::warning(std::string("stored \"") + key + "\" is not a number (\"" + text + "\"); counting 0");
+        engine::Log::warning(std::string("stored \"") + key + "\" is not a number; counting 0");
         return 0;
     }
     return v;

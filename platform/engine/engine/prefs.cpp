@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -138,6 +139,36 @@ ReadResult readWhole(const fs::path& file, std::string& out, std::string& reason
     return ReadResult::Ok;
 }
 
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Whether a well-formed UTF-8 sequence starts at i; its length in n.
+bool validUtf8At(const std::string& s, std::size_t i, std::size_t& n) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) {
+        n = 1;
+        return true;
+    }
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return false;
+    }
+    if (i + n > s.size()) return false;
+    if (b(i + 1) < lo || b(i + 1) > hi) return false;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return false;
+    return true;
+}
+
 // Keys are the game's own names, but a damaged file can hold anything.
 std::string shortKey(const std::string& key) {
     constexpr std::size_t kMax = 64;
@@ -159,9 +190,40 @@ std::string describe(const nlohmann::json& v) {
     }
 }
 
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t n = 0;
+        if (!validUtf8At(s, i, n)) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Every byte that is not part of a well-formed UTF-8 sequence becomes U+FFFD.
+std::string replaceBadUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t n = 0;
+        if (validUtf8At(s, i, n)) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Messages name the place of the fault, never a value: some values are private.
+// A file that is no JSON object is damaged as a whole (false); a single entry
+// that is no integer fitting an int and no valid text is dropped and named in
+// `dropped`, the others are kept.
 bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value, std::less<>>& out,
-                std::string& reason) {
+                std::string& reason, std::vector<std::string>& dropped) {
     if (text.empty()) {
         reason = "the file is empty";
         return false;
@@ -170,9 +232,12 @@ bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value,
         reason = "the file holds only zero bytes";
         return false;
     }
+    // A stray byte inside one text must not cost the other keys: such texts are
+    // read with a replacement character and then dropped.
+    const bool repaired = !validUtf8(text);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
+        doc = nlohmann::json::parse(repaired ? replaceBadUtf8(text) : text);
     } catch (const nlohmann::json::parse_error& e) {
         reason = "not valid JSON, error at byte " + std::to_string(e.byte);
         return false;
@@ -185,21 +250,27 @@ bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value,
         return false;
     }
     for (const auto& [key, v] : doc.items()) {
-        if (v.is_number_integer()) {
+        const bool badKey = repaired && key.find(kReplacement) != std::string::npos;
+        if (v.is_number_integer() && !badKey) {
             bool fits = v.is_number_unsigned()
                             ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) {
-                reason = "the value of \"" + shortKey(key) + "\" does not fit an int";
-                return false;
+                dropped.push_back("\"" + shortKey(key) + "\" (a number that does not fit an int)");
+                continue;
             }
             out.insert_or_assign(key, PrefStore::Value(static_cast<int>(v.get<std::int64_t>())));
-        } else if (v.is_string()) {
+        } else if (v.is_string() && !badKey) {
+            if (repaired && v.get_ref<const std::string&>().find(kReplacement) != std::string::npos) {
+                dropped.push_back("\"" + shortKey(key) + "\" (a text that is not valid UTF-8)");
+                continue;
+            }
             out.insert_or_assign(key, PrefStore::Value(v.get<std::string>()));
+        } else if (badKey) {
+            dropped.push_back("a key that is not valid UTF-8");
         } else {
-            reason = "the value of \"" + shortKey(key) + "\" is " + describe(v) + ", neither an integer nor a text";
-            return false;
+            dropped.push_back("\"" + shortKey(key) + "\" (" + describe(v) + ", neither an integer nor a text)");
         }
     }
     return true;
@@ -245,6 +316,7 @@ FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { load(); }
 FilePrefStore::~FilePrefStore() { flush(); }
 
 void FilePrefStore::load() {
+    removeLeftoverTemps();
     std::string text;
     std::string reason;
     switch (readWhole(file_, text, reason)) {
@@ -258,39 +330,79 @@ void FilePrefStore::load() {
         break;
     }
     std::map<std::string, Value, std::less<>> loaded;
-    if (!parseStore(text, loaded, reason)) {
+    std::vector<std::string> dropped;
+    if (!parseStore(text, loaded, reason, dropped)) {
         setAsideDamaged(reason);
         return;
     }
     values_ = std::move(loaded);
+    if (!dropped.empty()) {
+        std::string names;
+        for (auto& d : dropped) names += (names.empty() ? "" : ", ") + d;
+        const std::string head = "prefs: " + file_.string() + " holds entries that cannot be used: " + names;
+        const fs::path aside = keepAside(head);
+        if (!aside.empty()) {
+            setAside_ = aside;
+            Log::warning(head + "; kept the file aside as " + aside.string() + "; keeping the other " +
+                         std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys"));
+        }
+        // The file now holds only what the store holds.
+        write();
+        return;
+    }
     Log::info("prefs: read " + file_.string() + " (" + std::to_string(values_.size()) +
               (values_.size() == 1 ? " key)" : " keys)"));
 }
 
-void FilePrefStore::setAsideDamaged(const std::string& reason) {
-    values_.clear();
-    const std::string head = "prefs: cannot use " + file_.string() + " (" + reason + ")";
+void FilePrefStore::removeLeftoverTemps() {
+    // A write interrupted by a kill leaves its temp file ("<name>.tmp-XXXXXX"): a whole copy
+    // of an older state that nothing reads.
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folderOf(file_), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Log::info("prefs: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                  " left by an interrupted write in " + folderOf(file_).string());
+}
+
+fs::path FilePrefStore::keepAside(const std::string& head) {
     for (int n = 1; n <= 10000; ++n) {
         fs::path aside = file_;
         aside += ".damaged-" + std::to_string(n);
         struct stat st {};
         if (::lstat(aside.c_str(), &st) == 0) continue;
         if (errno != ENOENT) {
-            Log::error(head + "; cannot check " + aside.string() + ": " + errnoText(errno) +
-                       "; starting with an empty store");
-            return;
+            Log::error(head + "; cannot check " + aside.string() + ": " + errnoText(errno));
+            return {};
         }
         if (::rename(file_.c_str(), aside.c_str()) != 0) {
-            Log::error(head + "; cannot keep it aside as " + aside.string() + ": " + errnoText(errno) +
-                       "; starting with an empty store");
-            return;
+            Log::error(head + "; cannot keep it aside as " + aside.string() + ": " + errnoText(errno));
+            return {};
         }
         syncFolder(folderOf(file_));  // best effort; the move itself already happened
-        setAside_ = aside;
-        Log::warning(head + "; kept it aside as " + aside.string() + "; starting with an empty store");
+        return aside;
+    }
+    Log::error(head + "; no free name to keep it aside");
+    return {};
+}
+
+void FilePrefStore::setAsideDamaged(const std::string& reason) {
+    values_.clear();
+    const std::string head = "prefs: cannot use " + file_.string() + " (" + reason + ")";
+    const fs::path aside = keepAside(head);
+    if (aside.empty()) {
+        Log::error(head + "; starting with an empty store");
         return;
     }
-    Log::error(head + "; no free name to keep it aside; starting with an empty store");
+    setAside_ = aside;
+    Log::warning(head + "; kept it aside as " + aside.string() + "; starting with an empty store");
 }
 
 void FilePrefStore::changed() { pending_ = true; }
@@ -322,8 +434,10 @@ void FilePrefStore::write() {
     const std::string error = replaceFile(file_, bytes);
     lastWriteOk_ = error.empty();
     if (!lastWriteOk_) {
-        ++failedWrites_;
-        Log::error("prefs: cannot write " + file_.string() + ": " + error + "; the change is kept in memory only");
+        // Said once: a full disk would otherwise log every change.
+        if (++failedWrites_ == 1)
+            Log::error("prefs: cannot write " + file_.string() + ": " + error +
+                       "; changes are kept in memory only until a write succeeds");
     } else if (failedWrites_ > 0) {
         Log::info("prefs: wrote " + file_.string() + " again after " + std::to_string(failedWrites_) +
                   (failedWrites_ == 1 ? " failed write" : " failed writes"));

@@ -41,8 +41,11 @@ class MemoryPrefStore : public PrefStore {};
 
 class FilePrefStore : public PrefStore {
 public:
-    // Loads the file if it exists. A damaged or unreadable file is moved aside
-    // (same folder, suffix ".damaged-<n>"), logged, and the store starts empty.
+    // Loads the file if it exists, after removing temp files that interrupted
+    // writes left. A damaged or unreadable file is moved aside (same folder,
+    // suffix ".damaged-<n>"), logged, and the store starts empty; a file with
+    // single unusable entries is moved aside too, but the store keeps the valid
+    // keys (and writes them) and the log names the dropped keys, never a value.
     explicit FilePrefStore(std::filesystem::path file);
     // Writes what is still pending.
     ~FilePrefStore() override;
@@ -64,7 +67,10 @@ protected:
 
 private:
     void load();
+    void removeLeftoverTemps();
     void write();
+    // Moves the file to the first free "<file>.damaged-<n>"; empty (and logged with head) on failure.
+    std::filesystem::path keepAside(const std::string& head);
     void setAsideDamaged(const std::string& reason);
     std::filesystem::path file_;
     std::filesystem::path setAside_;

@@ -232,13 +232,7 @@ TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"array", R"(["secret-7781", 1, 2])"},
         {"bare text", R"("secret-7781")"},
         {"bare number", "12"},
-        {"float value", R"({"TiLiNum": 1.5})"},
-        {"bool value", R"({"IsRated": true})"},
-        {"null value", R"({"IsRated": null})"},
-        {"nested object", R"({"LevelsState": {"1": 1}})"},
-        {"int too large", R"({"TiLiNum": 4294967296})"},
-        {"int too small", R"({"TiLiNum": -2147483649})"},
-        {"invalid UTF-8", "{\"userID\": \"\xff\xfe\"}"},
+        {"invalid UTF-8 outside a text", "{\"TiLiNum\": 5\xff}"},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -268,6 +262,79 @@ TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(s.lastWriteOk());
         EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 3);
     }
+}
+
+TEST_F(PrefFileTest, AnUnusableEntryIsDroppedAndTheOtherKeysAreKept) {
+    struct Case {
+        const char* name;
+        std::string entry;  // the bad entry, beside two good ones
+        const char* named;  // what the log says of it
+    };
+    const std::vector<Case> cases = {
+        {"float value", R"("TiLiNum": 57.0)", "\"TiLiNum\""},
+        {"bool value", R"("IsRated": true)", "\"IsRated\""},
+        {"null value", R"("IsRated": null)", "\"IsRated\""},
+        {"nested object", R"("LevelsState": {"secret-7781": 1})", "\"LevelsState\""},
+        {"huge number", R"("TiLiNum": 1e30)", "\"TiLiNum\""},
+        {"int too large", R"("TiLiNum": 4294967296)", "\"TiLiNum\""},
+        {"int too small", R"("TiLiNum": -2147483649)", "\"TiLiNum\""},
+        {"invalid UTF-8 in a text", "\"userName\": \"secret-7781\xff\"", "\"userName\""},
+        {"invalid UTF-8 in a key", "\"secret-7781\xfe\": 1", "not valid UTF-8"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged_.clear();
+        const fs::path folder = dir_ / ("entry" + std::to_string(index++));
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.json";
+        const std::string bytes = "{\"Level\": 7, " + c.entry + ", \"userID\": \"é-7781\"}";
+        writeBytes(file, bytes);
+
+        FilePrefStore s(file);
+        EXPECT_EQ(s.entries().size(), 2u);
+        EXPECT_EQ(s.getInt("Level"), 7);
+        EXPECT_EQ(s.getString("userID"), "é-7781");
+        fs::path aside = file;
+        aside += ".damaged-1";
+        EXPECT_EQ(s.setAside(), aside);
+        EXPECT_EQ(readBytes(aside), bytes);
+        // The file holds the good keys at once, and a new start reads them quietly.
+        logged_.clear();
+        FilePrefStore again(file);
+        EXPECT_EQ(again.entries(), s.entries());
+        EXPECT_TRUE(lines(LogLevel::Warning).empty());
+        logged_.clear();
+        FilePrefStore(file).setInt("x", 1);
+        EXPECT_FALSE(anyLineHas("secret-7781"));
+    }
+    // The log names the key, never its value.
+    logged_.clear();
+    const fs::path file = dir_ / "named.json";
+    writeBytes(file, R"({"Level": 7, "TiLiNum": 57.0, "userName": "secret-7781"})");
+    FilePrefStore s(file);
+    const auto warnings = lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"TiLiNum\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("57"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(anyLineHas("secret-7781"));
+}
+
+TEST_F(PrefFileTest, TempFilesOfInterruptedWritesAreRemovedAtLoad) {
+    const fs::path file = dir_ / "prefs.json";
+    writeBytes(file, R"({"Level": 3})");
+    for (auto* name : {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-ZZZZZZ"}) writeBytes(dir_ / name, R"({"Level": 2})");
+    // Not ours: another store's temp file, and names that only look alike.
+    for (auto* name : {"other.json.tmp-a1B2c3", "prefs.json.tmp-a1B2c3d", "prefs.json.tmp-"})
+        writeBytes(dir_ / name, "x");
+    FilePrefStore s(file);
+    EXPECT_EQ(s.getInt("Level"), 3);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp-ZZZZZZ"));
+    EXPECT_TRUE(fs::exists(dir_ / "other.json.tmp-a1B2c3"));
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.json.tmp-a1B2c3d"));
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.json.tmp-"));
+    EXPECT_TRUE(anyLineHas("removed 2 temporary files"));
 }
 
 TEST_F(PrefFileTest, SetAsideTakesTheFirstFreeName) {
@@ -320,11 +387,25 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         for (const auto& entry : fs::recursive_directory_iterator(dir_))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
-        // Once the way is clear again, the next change writes everything.
+        // More failing changes say nothing more.
+        for (int i = 0; i < 50; ++i) {
+            s.setInt("counter", i);
+            s.flush();
+        }
+        EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
+
+        // Once the way is clear again, the next change writes everything, and says so once.
         fs::remove_all(c.file.parent_path());
+        logged_.clear();
         s.setInt("TiLiNum", 2);
         s.flush();
         EXPECT_TRUE(s.lastWriteOk());
+        EXPECT_EQ(lines(LogLevel::Info).size(), 1u);
+        s.setInt("TiLiNum", 3);
+        s.flush();
+        EXPECT_EQ(lines(LogLevel::Info).size(), 1u);
+        s.setInt("TiLiNum", 2);
+        s.flush();
         FilePrefStore again(c.file);
         EXPECT_EQ(again.getString("userID"), "secret-7781");
         EXPECT_EQ(again.getInt("TiLiNum"), 2);

@@ -135,12 +135,29 @@ TEST_F(Core, DamagedStoreReadsAsZeroAndEmpty) {
     start();
     EXPECT_EQ(data().getLifeTime(), 1);
     EXPECT_TRUE(World::logged("\"LifeTime\" is not a number"));
+    EXPECT_FALSE(World::logged("12abc"));  // the key is named, never its value
     EXPECT_EQ(data().getLevelState(1), 0);
     EXPECT_TRUE(World::logged("\"LevelsState\" is not a map"));
     EXPECT_FALSE(data().getAchievementsState("ADS_1"));
     data().setAchievementsState("ADS_1", 1);
     EXPECT_EQ(Prefs::AchievementsState(), R"({"ADS_1":1})");
 }
+
+struct StoredPlayTime : Core, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoredPlayTime, OutOfRangeCountsFromZero) {
+    engine::Preferences::setInt("InitState", 1);
+    engine::Preferences::setInt("IsXunZhangGet", 0);
+    Prefs::LifeTime(GetParam());
+    start();
+    EXPECT_EQ(data().getLifeTime(), 1);
+    EXPECT_TRUE(World::logged("\"LifeTime\" is out of range"));
+    world.seconds(29.5);
+    EXPECT_EQ(Prefs::LifeTime(), "30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, StoredPlayTime,
+                         ::testing::Values("9223372036854775807", "9223372036854775000", "-5"));
 
 TEST_F(Core, WinningOpensTheNextLevelExceptAfterTheLast) {
     start();
