@@ -61,7 +61,9 @@ struct DropSwitch {
 };
 struct NoDropSwitch {};
 
-// A prop of one binding shape over its generated binding class.
+// A prop of one binding shape over its generated binding class. Every shape
+// declares onDropOn, so a level may assign it uniformly; on Tap props nothing
+// calls it.
 template <class Generated, Shape S>
 class ShapedProp : public Generated,
                    public DropTargetHooks,
