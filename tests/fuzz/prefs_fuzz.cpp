@@ -2,6 +2,7 @@
 // change written; the written file must load again with the same entries.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto owned = std::make_unique<engine::FilePrefStore>(file);
     engine::FilePrefStore& store = *owned;
-    if (!store.setAside().empty()) fuzz::check(store.entries().empty(), "a damaged file starts an empty store");
+    if (!store.setAside().empty())
+        fuzz::check(std::filesystem::exists(store.setAside()), "a damaged file is kept aside");
     engine::Preferences::setStore(std::move(owned));
 
     readGameKeys();
