@@ -32,6 +32,7 @@ std::vector<R> parseList(std::string_view text, std::string_view table, Fill fil
         std::string where = "table \"" + std::string(table) + "\", record " + std::to_string(i);
         if (!rec.is_object()) {
             engine::Log::error(where + ": expected an object");
+            clean = false;
             continue;
         }
         bool ok = true;

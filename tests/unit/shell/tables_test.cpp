@@ -92,4 +92,21 @@ TEST(TableParse, SkipsBrokenRecordsWithALine) {
     EXPECT_TRUE(World::logged("table \"broken\": expected a JSON list of records"));
 }
 
+TEST(TableParse, ATableReadAgainGivesTheSameRecordsAndItsFaultsAgain) {
+    World world;
+    const std::string clean = R"([{"Index":"1","SceneName":"Level_A"},{"Index":"2","SceneName":"Level_B"}])";
+    const auto first = shell::parseLevelScenes(clean, "fixture");
+    const auto again = shell::parseLevelScenes(clean, "fixture");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].SceneName, first[1].SceneName);
+    // Another text under the same name is read for what it says.
+    EXPECT_EQ(shell::parseLevelScenes(R"([{"Index":"3","SceneName":"Level_C"}])", "fixture").at(0).SceneName, "Level_C");
+    // A faulty table is reported at every read.
+    for (int i = 0; i < 2; ++i) {
+        engine::Log::clearHistory();
+        EXPECT_EQ(shell::parseLevelScenes(R"([7, {"Index":"4","SceneName":"Level_D"}])", "fixture").size(), 1u);
+        EXPECT_TRUE(World::logged("table \"fixture\", record 0: expected an object")) << "read " << i;
+    }
+}
+
 }  // namespace
