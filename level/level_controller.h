@@ -117,6 +117,9 @@ private:
     void startEndings();
     bool takeEnding(bool won, const char* hook);
     void trackOverlay(const std::shared_ptr<ui::Object>& overlay);
+    // An ending dialog: sized, centred and tracked now, on the root with its
+    // jingle 1 s later.
+    void showEndingDialogLater(const std::shared_ptr<ui::Component>& dialog, bool won);
     // Leaving through a dialog button: the frame's dialogs go, then the level view.
     void leaveLevel();
     // A dialog button that leaves the level: the stamina charge when it costs

@@ -162,6 +162,18 @@ void LevelController::showInter() {
 
 // Endings ----------------------------------------------------------------------
 
+void LevelController::showEndingDialogLater(const std::shared_ptr<ui::Component>& dialog, bool won) {
+    fitToRoot(*dialog);
+    trackOverlay(dialog);
+    // The task holds the dialog until it is shown (or the level goes).
+    Timer::Schedule(this, kDialogDelay, [dialog, won] {
+        if (dialog->isDisposed()) return;
+        ui::root().addChild(dialog);
+        if (auto* sound = soundController::instance) won ? sound->PlayGameWin() : sound->PlayGameOver();
+        infeed();
+    });
+}
+
 void LevelController::GameWinCallback() {
     if (!takeEnding(true, "GameWinCallback")) return;
     const int n = levelNumber();
@@ -174,21 +186,13 @@ void LevelController::GameWinCallback() {
         return;
     }
     dialog->setName(kWinName);
-    fitToRoot(*dialog);
-    trackOverlay(dialog);
 
     auto* data = DataController::inst;
     if ((n == 1 || n == 19 || n == 39) && data && data->getLevelState(n + 1) != 1 && adController::instance)
         adController::instance->request_recordEvent("stage" + std::to_string(n == 1 ? 1 : n + 1));
 
+    showEndingDialogLater(dialog, true);
     std::weak_ptr<UIQuillor::UI_UIWin> weak = dialog;
-    // The task holds the dialog until it is shown (or the level goes).
-    Timer::Schedule(this, kDialogDelay, [d = dialog] {
-        if (d->isDisposed()) return;
-        ui::root().addChild(d);
-        if (soundController::instance) soundController::instance->PlayGameWin();
-        infeed();
-    });
 
     leaveOn(dialog->m_btnBack, weak, false, [] { GameController::inst->ChangeSceneToMain(); });
     leaveOn(dialog->m_btnReplay, weak, true, [] { GameController::inst->ChangeSceneToReplayLevel(); });
@@ -248,17 +252,8 @@ void LevelController::GameOverCallback() {
         engine::Log::error("GameOverCallback: the lose dialog cannot be built");
         return;
     }
-    fitToRoot(*dialog);
-    trackOverlay(dialog);
-
+    showEndingDialogLater(dialog, false);
     std::weak_ptr<UIQuillor::UI_UILose> weak = dialog;
-    // The task holds the dialog until it is shown (or the level goes).
-    Timer::Schedule(this, kDialogDelay, [d = dialog] {
-        if (d->isDisposed()) return;
-        ui::root().addChild(d);
-        if (soundController::instance) soundController::instance->PlayGameOver();
-        infeed();
-    });
 
     engine::Ref<LevelController> self(this);
     leaveOn(dialog->m_btnBack, weak, false, [] { GameController::inst->ChangeSceneToMain(); });
