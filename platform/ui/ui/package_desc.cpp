@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -416,17 +417,27 @@ ChildDesc readChild(const json& j, const std::string& path, const ItemDesc& item
     c.name = f.text("name", {}, true);
     if (!c.name.empty() && !isIdentifier(c.name))
         f.fail("name", "'" + c.name + "' is not usable as a field name (letters, digits, '_')");
-    std::string kind = f.text("kind", {}, true);
+    c.item = f.text("item");
+    // A child made from an item may leave its kind to the item (settled once all items are read).
+    std::string kind = f.text("kind", {}, c.item.empty());
     if (!kind.empty()) {
         if (auto k = parseChildKind(kind))
             c.kind = *k;
         else
             f.fail("kind", "unknown kind '" + kind + "'");
+    } else if (!c.item.empty()) {
+        c.kind = ChildKind::Component;
+        c.kindFromItem = true;
     }
-    c.item = f.text("item");
     if (!c.item.empty() && c.kind != ChildKind::Component && c.kind != ChildKind::Button && c.kind != ChildKind::Slider)
         f.fail("item", "only component, button and slider children instantiate items");
+    c.part = f.text("part");
+    if (!c.part.empty() && c.part != "left" && c.part != "middle" && c.part != "right") {
+        f.fail("part", "'" + c.part + "' is not one of left, middle, right");
+        c.part.clear();
+    }
     if (auto v = f.vec2("xy")) c.xy = *v;
+    else if (!c.part.empty()) c.placeAutomatically = true;
     if (auto v = f.vec2("size")) {
         c.size = *v;
         if (v->x < 0 || v->y < 0) f.fail("size", "must not be negative");
@@ -821,6 +832,82 @@ bool kindFits(ChildKind child, ItemKind item) {
     }
 }
 
+ChildKind childKindOf(ItemKind k) {
+    switch (k) {
+    case ItemKind::Button: return ChildKind::Button;
+    case ItemKind::Slider: return ChildKind::Slider;
+    default: return ChildKind::Component;
+    }
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+    bool overlaps(const Box& o, double gap) const {
+        return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
+    }
+};
+
+// The box a child covers in its parent at position xy (rotation not counted).
+Box childBox(const PackageDesc& pkg, const ChildDesc& c, Vec2 xy) {
+    Vec2 size{100, 100};
+    if (c.size)
+        size = *c.size;
+    else if (const ItemDesc* t = c.item.empty() ? nullptr : pkg.findItem(c.item))
+        size = t->size;
+    double w = size.x * std::abs(c.scale.x), h = size.y * std::abs(c.scale.y);
+    double x = xy.x, y = xy.y;
+    if (c.pivotAsAnchor) {
+        x -= c.pivot.x * w;
+        y -= c.pivot.y * h;
+    }
+    return {x, y, x + w, y + h};
+}
+
+// Children that name a part (left, middle or right third of the item) but no
+// position are laid out there in order, row by row, keeping clear of each
+// other and of the part's positioned children, and fully inside the part.
+void placeChildren(const PackageDesc& pkg, ItemDesc& item, Context& ctx) {
+    constexpr double kStep = 8;  // grid of candidate positions
+    constexpr double kGap = 8;   // clear space between two children
+    static const std::array<std::string_view, 3> kParts{"left", "middle", "right"};
+    const double third = item.size.x / 3;
+    for (std::size_t p = 0; p < kParts.size(); ++p) {
+        const Box part{third * static_cast<double>(p), 0, third * static_cast<double>(p + 1), item.size.y};
+        std::vector<Box> taken;
+        for (std::size_t i = 0; i < item.children.size(); ++i) {
+            const ChildDesc& c = item.children[i];
+            if (c.part != kParts[p] || c.placeAutomatically) continue;
+            Box b = childBox(pkg, c, c.xy);
+            if (!b.inside(part))
+                ctx.fail("children[" + std::to_string(i) + "]:" + c.name + ".xy",
+                         "not inside the " + std::string(kParts[p]) + " third it names");
+            taken.push_back(b);
+        }
+        for (std::size_t i = 0; i < item.children.size(); ++i) {
+            ChildDesc& c = item.children[i];
+            if (c.part != kParts[p] || !c.placeAutomatically) continue;
+            const Box at0 = childBox(pkg, c, {0, 0});
+            const double w = at0.x1 - at0.x0, h = at0.y1 - at0.y0;
+            bool found = false;
+            for (double y = part.y0; !found && y + h <= part.y1; y += kStep)
+                for (double x = part.x0; !found && x + w <= part.x1; x += kStep) {
+                    Box b{x, y, x + w, y + h};
+                    if (std::none_of(taken.begin(), taken.end(), [&](const Box& t) { return b.overlaps(t, kGap); })) {
+                        c.xy = {x - at0.x0, y - at0.y0};
+                        taken.push_back(b);
+                        found = true;
+                    }
+                }
+            if (!found) {
+                std::ostringstream what;
+                what << "no room left in the " << kParts[p] << " third for a " << w << " x " << h << " child";
+                ctx.fail("children[" + std::to_string(i) + "]:" + c.name + ".part", what.str());
+            }
+        }
+    }
+}
+
 void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
     std::map<std::string, std::vector<std::string>> uses;  // item -> items it instantiates
     for (ItemDesc& item : pkg.items) {
@@ -831,6 +918,7 @@ void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
             std::string path = "children[" + std::to_string(i) + "]:" + c.name;
             if (!c.item.empty()) {
                 const ItemDesc* target = resolveRef(pkg, c.item);
+                if (target && c.kindFromItem && isBindable(target->kind)) c.kind = childKindOf(target->kind);
                 if (!target) {
                     ctx.fail(path + ".item", "unknown item '" + c.item + "' in package '" + pkg.name + "'");
                 } else if (!kindFits(c.kind, target->kind)) {
@@ -883,6 +971,7 @@ void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
                              "unknown branch '" + b + "' (not in the package's branches)");
         if (!item.button.icon.empty() && itemIdFromUrl(item.button.icon, pkg.id) && !resolveRef(pkg, item.button.icon))
             ctx.fail("button.icon", "unknown item '" + item.button.icon + "' in package '" + pkg.name + "'");
+        if (ctx.count == 0) placeChildren(pkg, item, ctx);
         count += ctx.count;
     }
 

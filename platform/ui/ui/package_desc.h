@@ -23,6 +23,8 @@ bool isBindable(ItemKind kind);
 struct Vec2 {
     double x = 0;
     double y = 0;
+
+    bool operator==(const Vec2&) const = default;
 };
 
 struct PageAction {
@@ -33,6 +35,8 @@ struct PageAction {
     std::string transition;
     int times = 1;  // -1: loop until stopped
     double delay = 0;
+
+    bool operator==(const PageAction&) const = default;
 };
 
 struct ControllerDesc {
@@ -40,6 +44,8 @@ struct ControllerDesc {
     std::vector<std::string> pages;
     int selected = 0;
     std::vector<PageAction> actions;
+
+    bool operator==(const ControllerDesc&) const = default;
 };
 
 struct TextDesc {
@@ -51,6 +57,8 @@ struct TextDesc {
     std::string align = "left";    // left | center | right
     std::string valign = "top";    // top | middle | bottom
     bool singleLine = false;
+
+    bool operator==(const TextDesc&) const = default;
 };
 
 struct LoaderDesc {
@@ -58,22 +66,30 @@ struct LoaderDesc {
     std::string align = "left";
     std::string valign = "top";
     std::string fill = "none";  // none | scale | scaleFree
+
+    bool operator==(const LoaderDesc&) const = default;
 };
 
 struct GraphDesc {
     std::string shape = "rect";  // rect | ellipse | empty
     std::string color = "#00000000";
+
+    bool operator==(const GraphDesc&) const = default;
 };
 
 struct MovieClipDesc {
     bool playing = true;
     int frames = 1;
     double fps = 12;
+
+    bool operator==(const MovieClipDesc&) const = default;
 };
 
 struct ListItemDesc {
     std::string item;  // item name in this package
     std::string name;  // object name; defaults to the item name
+
+    bool operator==(const ListItemDesc&) const = default;
 };
 
 struct ListDesc {
@@ -82,6 +98,8 @@ struct ListDesc {
     int lineCount = 0;       // flow: items per line (0 = as many as fit)
     std::string defaultItem;  // item name in this package, or empty
     std::vector<ListItemDesc> items;
+
+    bool operator==(const ListDesc&) const = default;
 };
 
 struct Look {
@@ -90,47 +108,64 @@ struct Look {
     std::optional<bool> grayed;
     std::optional<bool> touchable;
     std::optional<Vec2> scale;
+
+    bool operator==(const Look&) const = default;
 };
 
 struct GearTween {
     bool enabled = false;
     double duration = 0.3;
     std::string ease = "quadOut";
+
+    bool operator==(const GearTween&) const = default;
 };
 
 struct DisplayGear {
     std::string controller;
     std::vector<int> pages;  // visible on these pages
+
+    bool operator==(const DisplayGear&) const = default;
 };
 
 struct XYGear {
     std::string controller;
     std::map<int, Vec2> values;  // page -> position; other pages keep the authored one
     GearTween tween;
+
+    bool operator==(const XYGear&) const = default;
 };
 
 struct LookGear {
     std::string controller;
     std::map<int, Look> values;
+
+    bool operator==(const LookGear&) const = default;
 };
 
 struct Gears {
     std::optional<DisplayGear> display;
     std::optional<XYGear> xy;
     std::optional<LookGear> look;
+
+    bool operator==(const Gears&) const = default;
 };
 
 // Per-branch replacements of a child's text and label.
 struct BranchOverride {
     std::optional<std::string> text;
     std::optional<std::string> label;
+
+    bool operator==(const BranchOverride&) const = default;
 };
 
 struct ChildDesc {
     std::string name;
     ChildKind kind = ChildKind::Image;
+    bool kindFromItem = false;  // no kind was written: the item's kind is taken
     std::string item;  // item name in this package this child instantiates; empty: a plain toolkit object
+    std::string part;  // left | middle | right: the third of the parent it stands in, or empty
     Vec2 xy;
+    bool placeAutomatically = false;  // a part but no xy: the loader chose xy
     std::optional<Vec2> size;  // unset: the item's size (or 100 x 100 for plain objects)
     Vec2 pivot;
     bool pivotAsAnchor = false;
@@ -148,6 +183,8 @@ struct ChildDesc {
     std::optional<MovieClipDesc> movieclip;
     std::optional<ListDesc> list;
     Gears gears;
+
+    bool operator==(const ChildDesc&) const = default;
 };
 
 enum class TrackProperty { XY, Alpha, Scale, Rotation, Visible };
@@ -157,17 +194,23 @@ struct KeyDesc {
     double time = 0;
     Vec2 value;  // alpha, rotation, visible (0/1) use x only
     std::string ease = "linear";
+
+    bool operator==(const KeyDesc&) const = default;
 };
 
 struct TrackDesc {
     std::string target;  // child name
     TrackProperty property = TrackProperty::Alpha;
     std::vector<KeyDesc> keys;  // ascending times
+
+    bool operator==(const TrackDesc&) const = default;
 };
 
 struct LabelDesc {
     std::string name;
     double time = 0;
+
+    bool operator==(const LabelDesc&) const = default;
 };
 
 struct TransitionDesc {
@@ -178,21 +221,29 @@ struct TransitionDesc {
     double autoPlayDelay = 0;
     std::vector<LabelDesc> labels;
     std::vector<TrackDesc> tracks;
+
+    bool operator==(const TransitionDesc&) const = default;
 };
 
 struct ButtonDesc {
     std::string title;
     std::string icon;
+
+    bool operator==(const ButtonDesc&) const = default;
 };
 
 struct SliderDesc {
     double min = 0;
     double max = 100;
     double value = 0;
+
+    bool operator==(const SliderDesc&) const = default;
 };
 
 struct ExtensionDesc {
     std::string header;  // the hand-written class UI_<Name>, path from the project root
+
+    bool operator==(const ExtensionDesc&) const = default;
 };
 
 struct ItemDesc {
@@ -215,6 +266,8 @@ struct ItemDesc {
     const ChildDesc* findChild(std::string_view name) const;
     int controllerIndex(std::string_view name) const;
     int transitionIndex(std::string_view name) const;
+
+    bool operator==(const ItemDesc&) const = default;
 };
 
 struct FontDesc {

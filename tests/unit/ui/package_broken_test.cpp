@@ -41,6 +41,10 @@ TEST_F(PackageTest, BrokenDescriptionsAreReportedByFileItemAndField) {
         {"BrokenManifestId", {"package.json: package 'BrokenManifestId': id: 'Not An Id' is not an id"}},
         {"BrokenBranch", {"item 'Box': children[0]:n1.branches.Englsh: unknown branch 'Englsh'"}},
         {"BrokenTextBlock", {"item 'Box': children[0]:n1.text: not allowed on a child of kind image"}},
+        {"BrokenImpliedKind", {"item 'Box': children[0]:n1.item: a component child cannot instantiate the image item 'Pic'"}},
+        {"BrokenPartName", {"item 'Box': children[0]:n1.part: 'centre' is not one of left, middle, right"}},
+        {"BrokenPartNoRoom", {"item 'Box': children[0]:wide.part: no room left in the left third for a 150 x 50 child"}},
+        {"BrokenPartOutside", {"item 'Box': children[0]:n1.xy: not inside the right third it names"}},
     };
     useTestPackages();
     for (const BrokenCase& c : cases) {
