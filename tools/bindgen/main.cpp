@@ -43,7 +43,7 @@ std::string sourceName(const ItemDesc& item) {
     return className(item) + ".cpp";
 }
 
-std::string baseClass(const ItemDesc& item) {
+std::string kindClass(const ItemDesc& item) {
     switch (item.kind) {
     case ItemKind::Button: return "ui::Button";
     case ItemKind::Slider: return "ui::Slider";
@@ -51,7 +51,12 @@ std::string baseClass(const ItemDesc& item) {
     }
 }
 
-std::string baseHeader(const ItemDesc& item) {
+// The generated class derives from the item's hand-written base, else from the toolkit class of its kind.
+std::string baseClass(const ItemDesc& item) {
+    return item.base ? item.base->className : kindClass(item);
+}
+
+std::string kindHeader(const ItemDesc& item) {
     switch (item.kind) {
     case ItemKind::Button: return "ui/button.h";
     case ItemKind::Slider: return "ui/slider.h";
@@ -131,7 +136,11 @@ private:
     void writeItem(const ItemDesc& item) {
         const std::string cls = generatedName(item);
         const std::string self = className(item);
-        std::set<std::string> headers{"<memory>", "\"" + baseHeader(item) + "\""};
+        std::set<std::string> headers{"<memory>", "\"" + kindHeader(item) + "\""};
+        if (item.base) {
+            headers.insert("<type_traits>");
+            headers.insert("\"" + item.base->header + "\"");
+        }
         std::set<std::string> forward;  // hand-written classes known by name only
         std::vector<std::pair<std::string, Field>> fields;
 
@@ -182,6 +191,9 @@ private:
         if (item.extension)
             h << "// Extended by the hand-written " << self << " (" << item.extension->header
               << "), which the binder registers.\n";
+        if (item.base)
+            h << "static_assert(std::is_base_of_v<" << kindClass(item) << ", " << item.base->className << ">, \"the base of "
+              << item.name << " must be a " << kindClass(item) << "\");\n\n";
         h << "class " << cls << " : public " << baseClass(item) << " {\n"
           << "public:\n"
           << "    static constexpr const char* URL = \"" << pkg_.url(item) << "\";\n\n"

@@ -5,7 +5,8 @@
 //   tailwag-pkgfmt [--check] <package folder>...
 //
 // The package must load; the printed form is loaded again and must describe
-// exactly the same items, else nothing is written. Only files whose text
+// exactly the same items, else nothing is written. Templates and the files
+// that add to their instances are left as written. Only files whose text
 // changes are written. With --check nothing is written: the files that are
 // not in the compact form are listed and the exit status is 1.
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -379,22 +378,16 @@ int formatPackage(const fs::path& folder, bool check) {
     }
     std::map<fs::path, std::string> texts;  // item file -> compact text
     for (const ItemDesc& item : pkg->items) {
+        if (!item.templateName.empty()) continue;  // templates and what instances add are kept as written
         fs::path file = item.file;
         json j = json::parse(readFile(file), nullptr, true, false);
         texts[file] = printItem(compactItem(j, *pkg, item));
     }
 
-    // The compact form must describe the same package: load it from a scratch copy.
-    fs::path scratch = fs::temp_directory_path() / ("tailwag-pkgfmt-" + std::to_string(::getpid())) / folder.filename();
-    std::error_code ec;
-    fs::remove_all(scratch.parent_path(), ec);
-    fs::create_directories(scratch / "items", ec);
-    for (auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), scratch / entry.path().filename(), ec);
-    for (auto& [file, text] : texts) writeFile(scratch / "items" / file.filename(), text);
+    // The compact form must describe the same package.
+    FileTexts printed(texts.begin(), texts.end());
     std::vector<std::string> again;
-    auto reread = loadPackage(scratch, again);
-    fs::remove_all(scratch.parent_path(), ec);
+    auto reread = loadPackage(folder, again, &printed);
     if (!reread || reread->items.size() != pkg->items.size()) {
         for (auto& e : again) std::cerr << e << "\n";
         std::cerr << "tailwag-pkgfmt: the compact form of " << folder.string() << " does not load; nothing written\n";

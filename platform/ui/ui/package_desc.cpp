@@ -30,6 +30,18 @@ bool isIdentifier(std::string_view s) {
     });
 }
 
+// "Name" or "ns::Name": identifiers joined by "::", not starting with a digit.
+bool isQualifiedName(std::string_view s) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = s.find("::", start);
+        std::string_view part = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!isIdentifier(part) || (part[0] >= '0' && part[0] <= '9')) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 2;
+    }
+}
+
 bool isIdText(std::string_view s) {
     if (s.empty()) return false;
     return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
@@ -239,15 +251,20 @@ private:
     std::set<std::string, std::less<>> used_;
 };
 
-std::optional<json> readJson(const std::filesystem::path& file, Context& ctx) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ctx.fail("", "cannot be read");
-        return std::nullopt;
+std::optional<json> readJson(const std::filesystem::path& file, Context& ctx, const FileTexts* texts) {
+    std::string data;
+    if (auto it = texts ? texts->find(file) : FileTexts::const_iterator{}; texts && it != texts->end()) {
+        data = it->second;
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            ctx.fail("", "cannot be read");
+            return std::nullopt;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        data = ss.str();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
     // A UTF-8 byte order mark is tolerated.
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
     try {
@@ -687,8 +704,8 @@ TransitionDesc readTransition(const json& j, const std::string& path, const Item
     return t;
 }
 
-std::optional<ItemDesc> readItem(const std::filesystem::path& file, Context& ctx) {
-    auto j = readJson(file, ctx);
+// `stem` is the name the item must have: its file's name, or the instance's name for a template.
+std::optional<ItemDesc> readItem(const json* j, const std::filesystem::path& file, const std::string& stem, Context& ctx) {
     if (!j) return std::nullopt;
     ItemDesc item;
     item.file = file.string();
@@ -698,7 +715,7 @@ std::optional<ItemDesc> readItem(const std::filesystem::path& file, Context& ctx
     if (!item.name.empty()) ctx.subject = "item '" + item.name + "'";
     if (!item.name.empty() && !isIdentifier(item.name))
         f.fail("name", "'" + item.name + "' is not usable as a class name (letters, digits, '_')");
-    if (!item.name.empty() && item.name != file.stem().string())
+    if (!item.name.empty() && item.name != stem)
         f.fail("name", "'" + item.name + "' differs from the file name '" + file.filename().string() + "'");
     item.id = f.text("id", {}, true);
     if (!item.id.empty() && !isIdText(item.id)) f.fail("id", "'" + item.id + "' is not an id (lower-case letters and digits)");
@@ -731,6 +748,19 @@ std::optional<ItemDesc> readItem(const std::filesystem::path& file, Context& ctx
             if (!ext.header.empty() && ext.header.find('"') != std::string::npos) ef.fail("header", "invalid path");
             if (!bindable) f.fail("extension", "only component, button and slider items have binding classes");
             item.extension = ext;
+        }
+    }
+    if (const json* b = f.get("base")) {
+        Fields bf(*b, "base", ctx);
+        if (bf.ok()) {
+            BaseDesc base;
+            base.className = bf.text("class", {}, true);
+            base.header = bf.text("header", {}, true);
+            if (!base.className.empty() && !isQualifiedName(base.className))
+                bf.fail("class", "'" + base.className + "' is not a C++ class name (names joined by '::')");
+            if (!base.header.empty() && base.header.find('"') != std::string::npos) bf.fail("header", "invalid path");
+            if (!bindable) f.fail("base", "only component, button and slider items have binding classes");
+            item.base = base;
         }
     }
     if (const json* b = f.get("button")) {
@@ -1007,6 +1037,150 @@ void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
     for (auto& item : pkg.items) visit(item.name);
 }
 
+// ---- templates ----
+
+struct Instance {
+    json j;                    // the template with the placeholders filled, then the additions
+    std::filesystem::path file;  // the template's file
+    std::string templateName;
+    std::string additions;     // the file that adds to it, if any
+};
+
+std::string lowerId(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    }
+    return out;
+}
+
+void fill(json& j, const std::string& key, const std::string& lower) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        auto put = [&s](std::string_view from, const std::string& to) {
+            for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+                s.replace(at, from.size(), to);
+        };
+        put("{X}", key);
+        put("{x}", lower);
+        j = s;
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& v : j) fill(v, key, lower);
+    }
+}
+
+// templates/<Name>.json: an item description with the placeholders {X} (the
+// key of a table row) and {x} (the key in lower case, letters and digits),
+// made once per row of the table it names.
+std::map<std::string, Instance> readTemplates(const std::filesystem::path& folder, std::vector<std::string>& errors, int& count,
+                                              const FileTexts* texts) {
+    namespace fs = std::filesystem;
+    std::map<std::string, Instance> out;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder / "templates", ec))
+        for (auto& entry : fs::directory_iterator(folder / "templates", ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        const std::string name = file.stem().string();
+        Context ctx{file.string(), "template '" + name + "'", &errors, 0};
+        auto j = readJson(file, ctx, texts);
+        if (j && !j->is_object()) ctx.fail("", "expected an object, found " + typeName(*j));
+        if (!j || !j->is_object()) {
+            count += ctx.count;
+            continue;
+        }
+        if (!j->contains("template") || (*j)["template"] != name)
+            ctx.fail("template", "missing or not the file's name '" + name + "'");
+        std::string table, field, prefix;
+        std::map<std::string, std::string> ids;  // key -> the id of its item, where the pattern does not give it
+        if (!j->contains("instances")) {
+            ctx.fail("instances", "missing");
+        } else {
+            Fields f((*j)["instances"], "instances", ctx);
+            table = f.text("table", {}, true);
+            field = f.text("field", {}, true);
+            prefix = f.text("prefix");
+            if (const json* given = f.object("ids"))
+                for (auto it = given->begin(); it != given->end(); ++it) {
+                    if (!it.value().is_string() || !isIdText(it.value().get<std::string>()))
+                        ctx.fail("instances.ids." + it.key(), "expected an id (lower-case letters and digits)");
+                    else
+                        ids[it.key()] = it.value().get<std::string>();
+                }
+        }
+        j->erase("template");
+        j->erase("instances");
+        std::vector<std::string> keys;
+        if (!table.empty() && !field.empty()) {
+            fs::path tableFile = folder / table;
+            Context tctx{tableFile.string(), "template '" + name + "'", &errors, 0};
+            if (auto rows = readJson(tableFile, tctx, texts)) {
+                if (!rows->is_array()) tctx.fail("", "expected an array of rows, found " + typeName(*rows));
+                for (std::size_t i = 0; rows->is_array() && i < rows->size(); ++i) {
+                    const json& row = (*rows)[i];
+                    const std::string where = "[" + std::to_string(i) + "]." + field;
+                    if (!row.is_object() || !row.contains(field) || !row[field].is_string()) {
+                        tctx.fail(where, "missing (a text is needed)");
+                        continue;
+                    }
+                    std::string value = row[field].get<std::string>();
+                    if (value.rfind(prefix, 0) != 0 || !isIdentifier(value.substr(prefix.size()))) {
+                        tctx.fail(where, "'" + value + "' is not '" + prefix + "' and a name (letters, digits, '_')");
+                        continue;
+                    }
+                    keys.push_back(value.substr(prefix.size()));
+                }
+            }
+            ctx.count += tctx.count;
+        }
+        for (auto& [key, id] : ids)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end() && !table.empty())
+                ctx.fail("instances.ids." + key, "no row of the table has the key '" + key + "'");
+        for (const std::string& key : keys) {
+            json item = *j;
+            fill(item, key, lowerId(key));
+            if (auto it = ids.find(key); it != ids.end()) item["id"] = it->second;
+            std::string itemName = item.contains("name") && item["name"].is_string() ? item["name"].get<std::string>() : key;
+            if (out.count(itemName)) {
+                ctx.fail("name", "instance '" + itemName + "' made twice");
+                continue;
+            }
+            out[itemName] = Instance{std::move(item), file, name, {}};
+        }
+        count += ctx.count;
+    }
+    return out;
+}
+
+// items/<Instance>.json naming a template: the controllers, children and
+// transitions that instance has in addition to the template's, in that order.
+void addToInstance(const json& j, const std::filesystem::path& file, std::map<std::string, Instance>& instances, Context& ctx) {
+    Fields f(j, "", ctx);
+    std::string tmpl = f.text("template", {}, true);
+    std::string name = f.text("name", {}, true);
+    if (!name.empty() && name != file.stem().string())
+        f.fail("name", "'" + name + "' differs from the file name '" + file.filename().string() + "'");
+    auto it = instances.find(name);
+    if (it == instances.end() || it->second.templateName != tmpl) {
+        f.fail("template", "'" + name + "' is no instance of the template '" + tmpl + "' (not in its table)");
+        f.array("controllers");
+        f.array("children");
+        f.array("transitions");
+        return;
+    }
+    it->second.additions = file.string();
+    for (const char* key : {"controllers", "children", "transitions"})
+        if (const json* more = f.array(key)) {
+            json& to = it->second.j[key];
+            if (to.is_null()) to = json::array();
+            if (!to.is_array()) continue;  // reported when the instance is read
+            for (const json& v : *more) to.push_back(v);
+        }
+}
+
 }  // namespace
 
 std::string_view kindName(ItemKind kind) {
@@ -1090,7 +1264,8 @@ std::optional<std::string> itemIdFromUrl(std::string_view url, std::string_view 
     return std::string(url.substr(packageId.size()));
 }
 
-std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std::vector<std::string>& errors) {
+std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std::vector<std::string>& errors,
+                                       const FileTexts* texts) {
     namespace fs = std::filesystem;
     int count = 0;
     PackageDesc pkg;
@@ -1102,7 +1277,7 @@ std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std:
         ctx.fail("", "missing (no such package)");
         return std::nullopt;
     }
-    if (auto j = readJson(manifest, ctx)) {
+    if (auto j = readJson(manifest, ctx, texts)) {
         Fields f(*j, "", ctx);
         if (f.ok()) {
             pkg.name = f.text("name", {}, true);
@@ -1146,21 +1321,38 @@ std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std:
             if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, std::string> ids;  // item id -> file
+    std::map<std::string, Instance> instances = readTemplates(folder, errors, count, texts);
+    std::vector<ItemDesc> read;
     for (auto& file : files) {
         Context ictx{file.string(), "item '" + file.stem().string() + "'", &errors, 0};
-        auto item = readItem(file, ictx);
+        auto j = readJson(file, ictx, texts);
+        if (j && j->is_object() && j->contains("template")) {
+            addToInstance(*j, file, instances, ictx);
+        } else if (auto item = readItem(j ? &*j : nullptr, file, file.stem().string(), ictx)) {
+            read.push_back(std::move(*item));
+        }
         count += ictx.count;
-        if (!item) continue;
-        if (!item->id.empty()) {
-            auto [it, fresh] = ids.emplace(item->id, file.string());
+    }
+    for (auto& [name, inst] : instances) {
+        std::string where = inst.file.string() + (inst.additions.empty() ? "" : " + " + inst.additions);
+        Context ictx{where, "item '" + name + "'", &errors, 0};
+        if (auto item = readItem(&inst.j, inst.file, name, ictx)) {
+            item->templateName = inst.templateName;
+            read.push_back(std::move(*item));
+        }
+        count += ictx.count;
+    }
+    std::map<std::string, std::string> ids;  // item id -> file
+    for (auto& item : read) {
+        const std::string file = item.file;
+        if (!item.id.empty()) {
+            auto [it, fresh] = ids.emplace(item.id, file);
             if (!fresh) {
-                errors.push_back(file.string() + ": item '" + item->name + "': id: duplicate id '" + item->id + "' (also " +
-                                 it->second + ")");
+                errors.push_back(file + ": item '" + item.name + "': id: duplicate id '" + item.id + "' (also " + it->second + ")");
                 ++count;
             }
         }
-        pkg.items.push_back(std::move(*item));
+        pkg.items.push_back(std::move(item));
     }
     std::sort(pkg.items.begin(), pkg.items.end(), [](const ItemDesc& a, const ItemDesc& b) { return a.name < b.name; });
     for (std::size_t i = 1; i < pkg.items.size(); ++i)

@@ -240,6 +240,15 @@ struct SliderDesc {
     bool operator==(const SliderDesc&) const = default;
 };
 
+// A hand-written class the generated binding derives from instead of the
+// toolkit class of its kind (a family of props sharing their behaviour).
+struct BaseDesc {
+    std::string className;  // qualified C++ name, e.g. "level::DropTarget"
+    std::string header;     // path from the project root
+
+    bool operator==(const BaseDesc&) const = default;
+};
+
 struct ExtensionDesc {
     std::string header;  // the hand-written class UI_<Name>, path from the project root
 
@@ -254,6 +263,7 @@ struct ItemDesc {
     std::string label;
     std::map<std::string, std::string, std::less<>> branchLabels;
     std::optional<ExtensionDesc> extension;
+    std::optional<BaseDesc> base;
     bool opaque = false;
     ButtonDesc button;
     SliderDesc slider;
@@ -262,6 +272,7 @@ struct ItemDesc {
     std::vector<ChildDesc> children;
     std::vector<TransitionDesc> transitions;
     std::string file;  // where it was read from, for messages
+    std::string templateName;  // made from templates/<templateName>.json (one instance per table row)
 
     const ChildDesc* findChild(std::string_view name) const;
     int controllerIndex(std::string_view name) const;
@@ -292,7 +303,11 @@ struct PackageDesc {
 // Reads and validates a whole package folder. Every problem found is appended
 // to `errors` as "<file>: item '<name>': <field>: <problem>"; the result is
 // empty when there was any.
-std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std::vector<std::string>& errors);
+// `texts`, when given, stands in for the files it names (the formatter checks
+// a printed form before writing it).
+using FileTexts = std::map<std::filesystem::path, std::string>;
+std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std::vector<std::string>& errors,
+                                       const FileTexts* texts = nullptr);
 
 // Splits "ui://<packageId><itemId>" given the known package id; empty when the url
 // does not start with that package's prefix.

@@ -44,6 +44,13 @@ TEST_F(PackageTest, BrokenDescriptionsAreReportedByFileItemAndField) {
         {"BrokenImpliedKind", {"item 'Box': children[0]:n1.item: a component child cannot instantiate the image item 'Pic'"}},
         {"BrokenPartName", {"item 'Box': children[0]:n1.part: 'centre' is not one of left, middle, right"}},
         {"BrokenPartNoRoom", {"item 'Box': children[0]:wide.part: no room left in the left third for a 150 x 50 child"}},
+        {"BrokenBase",
+         {"item 'Box': base.class: 'demo::9Lamp' is not a C++ class name",
+          "item 'Pic': base: only component, button and slider items have binding classes"}},
+        {"BrokenTemplate",
+         {"rows.json: template 'View': [1].Scene: 'Stage_Two' is not 'Level_' and a name",
+          "items/ViewNope.json: item 'ViewNope': template: 'ViewNope' is no instance of the template 'View'",
+          "templates/View.json: item 'ViewOne': children[0]:n1.alpha: must be within 0..1"}},
         {"BrokenPartOutside", {"item 'Box': children[0]:n1.xy: not inside the right third it names"}},
     };
     useTestPackages();
