@@ -17,7 +17,7 @@ targets=("$@")
 
 seeds_of() {
   case $1 in
-    package) echo "$build/tests/fuzz/seeds/package" ;;
+    package) echo "$build/tests/fuzz/seeds/package $here/seeds/package" ;;
     tables) echo "$here/seeds/tables" ;;
     strings) echo "$src/assets/text $src/tests/data/shell/text" ;;
     prefs) echo "$here/seeds/prefs" ;;
