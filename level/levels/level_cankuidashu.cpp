@@ -1,8 +1,8 @@
 #include "level/levels/level_cankuidashu.h"
 
 #include "UIQuillor/UI_ContentCanKuiDaShu.h"
+#include "UIQuillor/UI_dashueatbananer.h"
 #include "UIQuillor/UI_jingzhinotice.h"
-#include "level/props/drop_targets.h"
 
 void LevelCanKuiDaShu::onStart() {
     auto& c = *m_UI_LevelCurrent->m_Content;

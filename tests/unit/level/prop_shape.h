@@ -179,6 +179,6 @@ inline void PrintTo(const DropRow& row, std::ostream* os) { *os << row.shape.ite
 // A drop target on the shared base, and one whose hand-written class adds
 // members of its own.
 #define DROP(item, id, ...) \
-    proptest::DropRow { PROP(item, id, __VA_ARGS__), DROP_MEMBER(item, level::PlainDropTarget<UIQuillor::UI_##item##_Base>) }
+    proptest::DropRow { PROP(item, id, __VA_ARGS__), DROP_MEMBER(item, level::DropTarget) }
 #define DROP_EXT(item, id, ...) \
     proptest::DropRow { PROP(item, id, __VA_ARGS__), DROP_MEMBER(item, UIQuillor::UI_##item##_Base) }
