@@ -12,7 +12,7 @@
 #include "level_world.h"
 #include "shell/sound_controller.h"
 #include "tests/fixture/level_fixture.h"
-#include "tests/fixture/ui_fixturebox.h"
+#include "UIQuillor/UI_FixtureBox.h"
 #include "ui/list.h"
 
 namespace leveltest {
