@@ -3,6 +3,7 @@
 #include "engine/runtime.h"
 #include "level/drag_and_drop_manager.h"
 #include "level/level_controller.h"
+#include "level/levels/level_ads.h"
 #include "level/levels/level_cankuidashu.h"
 #include "shell/scene_change.h"
 
@@ -12,6 +13,7 @@ void boot() {
     auto& rt = engine::Runtime::get();
     rt.registerComponent<LevelController>("LevelController");
     rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
+    rt.registerComponent<LevelADS>("LevelADS");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
