@@ -26,9 +26,12 @@
 #include "ui/root.h"
 
 namespace {
+const char* const kUsage =
+    "usage: tailwag [--headless] [--script FILE] [--screenshot FILE.png] [--seed N] [--data-dir DIR]\n"
+    "               [--assets DIR] [--log] [--quit-after SECONDS] [--help]\n";
+
 int usage() {
-    std::cerr << "usage: tailwag [--headless] [--script FILE] [--screenshot FILE.png] [--seed N] [--data-dir DIR]\n"
-                 "               [--assets DIR] [--log] [--quit-after SECONDS]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -142,7 +145,10 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") opt.dataDir = value();
         else if (a == "--assets") opt.assets = value();
         else if (a == "--log") opt.echoLog = true;
-        else return usage();
+        else if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else return usage();
     }
     if (!shot.empty()) return screenshot(opt, script, shot);
     if (headless || !script.empty()) {
