@@ -3,11 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -50,10 +52,14 @@ bool systemOpen(std::string_view url) {
         Log::warning("could not start xdg-open to open a link");
         return false;
     }
-    // Reap it without blocking the frame for long: xdg-open returns at once.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // An opener may take seconds, or run until the browser closes: it is reaped
+    // beside the game, never waited for in the frame.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 }  // namespace
 

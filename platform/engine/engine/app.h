@@ -38,8 +38,8 @@ public:
     static std::filesystem::path dataPath();
     static void setDataPath(std::filesystem::path p);
 
-    // Opens a link with the system's opener, started with an argument vector
-    // (never through a shell).
+    // Opens a link with the system's opener (xdg-open), started with an argument
+    // vector (never through a shell) and never waited for: true when it started.
     static bool openUrl(std::string_view url);
     // Replaces the opener (tests, headless runs).
     static void setUrlOpener(std::function<bool(std::string_view)> opener);
