@@ -253,6 +253,8 @@ void Window::run() {
         }
         next += stillFrames >= kStillAfter ? kStillPeriod : period;
         if (next < now() - period) next = now();  // fell behind: no catching up
+        // A slow tick must not delay a real-time continuation (the play-time turn): wake for it.
+        if (auto due = rt.secondsToNextRealWait()) next = std::min(next, now() + *due);
         if (options_.quitAfter > 0 && now() - start >= options_.quitAfter) break;
     }
     engine::Log::info("desktop: " + std::to_string(stats_.frames) + " frames, " + std::to_string(stats_.paints) +

@@ -37,6 +37,7 @@ void Runtime::reset() {
     toStart_.clear();
     waits_.clear();
     realWaits_.clear();
+    firingDue_.reset();
     scenes_.clear();
     activeScene_.clear();
     pendingScene_.clear();
@@ -94,8 +95,19 @@ void Runtime::scheduleWait(Component& owner, double seconds, std::function<void(
 }
 
 void Runtime::delayReal(std::chrono::milliseconds ms, std::function<void()> fn, CancelToken token) {
-    double due = realTime() + static_cast<double>(ms.count()) / 1000.0;
+    const double now = realTime();
+    const double span = static_cast<double>(ms.count()) / 1000.0;
+    double due = (firingDue_ ? *firingDue_ : now) + span;
+    if (due <= now + kEps) due = now + span;  // no catching up after a gap
     realWaits_.push_back({due, seq_++, std::move(fn), std::move(token)});
+}
+
+std::optional<double> Runtime::secondsToNextRealWait() const {
+    std::optional<double> next;
+    for (auto& w : realWaits_)
+        if (!w.token.cancelled() && (!next || w.due < *next)) next = w.due;
+    if (!next) return std::nullopt;
+    return std::max(0.0, *next - realTime());
 }
 
 void Runtime::frame(double dt) {
@@ -175,8 +187,12 @@ void Runtime::runReal() {
         if (a.due != b.due) return a.due < b.due;
         return a.seq < b.seq;
     });
-    for (auto& w : due)
-        if (!w.token.cancelled()) w.fn();
+    for (auto& w : due) {
+        if (w.token.cancelled()) continue;
+        firingDue_ = w.due;
+        w.fn();
+        firingDue_.reset();
+    }
 }
 
 void Runtime::endOfFrame() {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,11 @@ public:
 
     // --- waits ---
     void scheduleWait(Component& owner, double seconds, std::function<void()> fn);
+    // A delay started by a due continuation counts from that one's due time, so a chain of
+    // turns keeps its pace however late each fired; after a gap it counts from now.
     void delayReal(std::chrono::milliseconds ms, std::function<void()> fn, CancelToken token);
+    // Seconds until the next real-time continuation is due (0 if one is due), none without one.
+    std::optional<double> secondsToNextRealWait() const;
     std::size_t pendingWaits() const { return waits_.size(); }
 
     void scheduleStart(Component& c);
@@ -155,6 +160,7 @@ private:
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<Wait> waits_;
     std::vector<RealWait> realWaits_;
+    std::optional<double> firingDue_;  // the due time of the continuation running now
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
     std::map<std::string, Factory, std::less<>> factories_;

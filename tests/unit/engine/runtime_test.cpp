@@ -314,3 +314,51 @@ TEST_F(RuntimeTest, BrokenSceneDescriptionsAreReportedByField) {
 }
 
 }  // namespace
+
+namespace {
+// A once-a-second loop that reschedules itself, as the play-time loop does.
+struct SecondLoop {
+    int turns = 0;
+    void start() {
+        engine::Async::delay(std::chrono::milliseconds(1000), [this] {
+            ++turns;
+            start();
+        });
+    }
+};
+
+TEST_F(RuntimeTest, AChainOfRealDelaysKeepsItsPaceWhenFramesAreSparse) {
+    // An idle window ticks slowly, so each turn fires some tens of milliseconds late;
+    // the next one still counts from when this one was due.
+    SecondLoop loop;
+    loop.start();
+    for (int i = 0; i < 300 * 1000 / 70; ++i) {
+        rt().frame(0.07);
+        clock->advance(0.07);
+    }
+    EXPECT_GE(loop.turns, 299);
+    EXPECT_LE(loop.turns, 300);
+    // The window can wake for the next turn instead of waiting for its next tick.
+    auto next = rt().secondsToNextRealWait();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_LE(*next, 1.0);
+}
+
+TEST_F(RuntimeTest, AChainOfRealDelaysNeverCatchesUpAfterAGap) {
+    SecondLoop loop;
+    loop.start();
+    frames(61);
+    EXPECT_EQ(loop.turns, 1);
+    clock->advance(10.0);  // the machine slept
+    frames(1);
+    EXPECT_EQ(loop.turns, 2);
+    frames(30);
+    EXPECT_EQ(loop.turns, 2);  // no burst of the missed turns
+    frames(31);
+    EXPECT_EQ(loop.turns, 3);
+    EXPECT_FALSE([] {
+        engine::Runtime::get().reset();
+        return engine::Runtime::get().secondsToNextRealWait().has_value();
+    }());
+}
+}  // namespace
