@@ -1,5 +1,12 @@
 #include "language_tool.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
 #include <pugixml.hpp>
 
 #include "engine/log.h"
@@ -36,15 +43,66 @@ bool parse(pugi::xml_document& doc, const std::string& text, const std::string& 
     return true;
 }
 
+// Written to a temp file in the output folder, then renamed over the target:
+// a reader sees the old or the new file, and a link (hard or symbolic, even one
+// that appears meanwhile) at the target's name is replaced, never written through.
 std::optional<std::filesystem::path> save(const pugi::xml_document& doc, const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (!doc.save_file(file.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
-        engine::Log::error("langtool: could not write " + file.string());
+    if (ec) {
+        engine::Log::error("langtool: cannot create " + file.parent_path().string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    doc.save(bytes, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string data = bytes.str();
+    std::string tmp = (file.parent_path() / ".langtool-XXXXXX").string();
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        engine::Log::error("langtool: cannot create a temporary file in " + file.parent_path().string() + ": " +
+                           std::strerror(errno));
+        return std::nullopt;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        const std::string why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        engine::Log::error("langtool: could not write " + file.string() + ": " + why);
         return std::nullopt;
     }
     engine::Log::info("langtool: wrote " + file.string());
     return file;
+}
+
+// The longest file name most file systems take, in bytes.
+constexpr std::size_t kMaxName = 255;
+
+// A UTF-8 white-space character at i (ASCII, U+0085, U+00A0, U+1680, U+2000..U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000, and the byte-order mark U+FEFF): its length, else 0.
+std::size_t spaceAt(const std::string& s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = b(i);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+    if (c == 0xC2 && (b(i + 1) == 0x85 || b(i + 1) == 0xA0)) return 2;
+    if (c == 0xE1 && b(i + 1) == 0x9A && b(i + 2) == 0x80) return 3;
+    if (c == 0xE2 && b(i + 1) == 0x80) {
+        const unsigned d = b(i + 2);
+        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;
+    }
+    if (c == 0xE2 && b(i + 1) == 0x81 && b(i + 2) == 0x9F) return 3;
+    if (c == 0xE3 && b(i + 1) == 0x80 && b(i + 2) == 0x80) return 3;
+    if (c == 0xEF && b(i + 1) == 0xBB && b(i + 2) == 0xBF) return 3;
+    return 0;
 }
 }  // namespace
 
@@ -61,11 +119,22 @@ std::vector<std::string> LanguageTool::splitLines(const std::string& text) {
 }
 
 std::string LanguageTool::trim(const std::string& s) {
-    const char* ws = " \t\r\n\v\f";
-    auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
+    std::size_t b = 0;
+    while (b < s.size())
+        if (std::size_t n = spaceAt(s, b)) b += n;
+        else break;
+    // From the end: find the last character that is not white space.
+    std::size_t e = b, i = b;
+    while (i < s.size()) {
+        if (std::size_t n = spaceAt(s, i)) {
+            i += n;
+            continue;
+        }
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        e = i;
+    }
+    return s.substr(b, e - b);
 }
 
 std::optional<std::filesystem::path> LanguageTool::outputFile(const std::string& name) const {
@@ -77,13 +146,23 @@ std::optional<std::filesystem::path> LanguageTool::outputFile(const std::string&
         engine::Log::error("langtool: no output folder is set (setting \"languageToolPath\")");
         return std::nullopt;
     }
+    if (name.size() + 4 > kMaxName) {
+        engine::Log::error("langtool: the file name for \"" + name.substr(0, 40) + "...\" is longer than " +
+                           std::to_string(kMaxName) + " bytes; nothing is written");
+        return std::nullopt;
+    }
     // The file must land directly in the folder, also through links.
     std::error_code ec;
     auto folder = std::filesystem::weakly_canonical(path, ec);
-    if (ec) folder = std::filesystem::absolute(path).lexically_normal();
+    if (ec) folder = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec) {
+        engine::Log::error("langtool: the output folder " + path.string() + " cannot be used: " + ec.message());
+        return std::nullopt;
+    }
     auto file = std::filesystem::weakly_canonical(folder / (name + ".xml"), ec);
-    // A link in the folder (even a dangling one) would be written through.
-    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(folder / (name + ".xml")));
+    // A link in the folder (even a dangling one) is refused; the write replaces the name anyway.
+    std::error_code linkEc;
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(folder / (name + ".xml"), linkEc));
     if (ec || link || file.parent_path() != folder) {
         engine::Log::error("langtool: " + (folder / (name + ".xml")).string() + " leaves the output folder; nothing is written");
         return std::nullopt;

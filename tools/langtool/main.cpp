@@ -21,7 +21,7 @@ int usage() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::filesystem::path assets = TAILWAG_ASSETS_DIR;
     std::string out;
     std::string command = "txt-add-xml";
@@ -51,4 +51,13 @@ int main(int argc, char** argv) {
     if (!written) return 1;
     std::cout << written->string() << "\n";
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tailwag-langtool: " << e.what() << "\n";
+        return 1;
+    }
 }

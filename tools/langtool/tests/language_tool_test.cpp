@@ -163,4 +163,59 @@ TEST_F(LangTool, ReadTextJoinsEveryEntry) {
     EXPECT_EQ(tool.ReadText(), "甲\n乙\n");
 }
 
+TEST_F(LangTool, TrimsUnicodeWhiteSpace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\u3000\u3000", ""},                       // a line of full-width spaces is blank
+        {"\u3000こんにちは\u3000", "こんにちは"},
+        {"\u00a0 a b\u2003\r", "a b"},
+        {"\ufeff한국어", "한국어"},
+        {"中\u3000文", "中\u3000文"},               // inside a line it stays
+        {" \t\r", ""},
+        {"é", "é"},
+    };
+    for (auto& [in, want] : cases) EXPECT_EQ(langtool::LanguageTool::trim(in), want) << in;
+    resource("Chinese.xml", strings({{"a", "A"}, {"b", "B"}}));
+    resource("Japan.txt", "\u3000\u3000\n二\n");
+    auto out = tool.TxtAddXml();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(read(*out), (Entries{{"a", "A"}, {"b", "二"}}));
+}
+
+TEST_F(LangTool, AFileNameTooLongIsAnErrorNotACrash) {
+    resource("Japan.txt", "一");
+    tool.file_1 = std::string(300, 'x');
+    EXPECT_FALSE(tool.TxtAddXml());
+    EXPECT_FALSE(tool.SetLanguage());
+    bool said = false;
+    for (auto& l : engine::Log::history()) said = said || l.find("longer than 255 bytes") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+TEST_F(LangTool, WritesByRenameNeverThroughAHardLink) {
+    resource("Chinese.xml", strings({{"a", "A"}}));
+    resource("Japan.txt", "一");
+    fs::create_directories(dir / "out");
+    fs::create_directories(dir / "elsewhere");
+    { std::ofstream(dir / "elsewhere" / "keep.xml") << "outside"; }
+    fs::create_hard_link(dir / "elsewhere" / "keep.xml", dir / "out" / "Chinese.xml");
+    auto out = tool.TxtAddXml();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(read(*out), (Entries{{"a", "一"}}));
+    std::ifstream in(dir / "elsewhere" / "keep.xml");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "outside");
+    // Nothing but the result is left in the folder.
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir / "out")) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(LangTool, AnUnwritableFolderIsAnError) {
+    resource("Chinese.xml", strings({{"a", "A"}}));
+    resource("Japan.txt", "一");
+    { std::ofstream(dir / "blocker") << "a file where the folder should be"; }
+    tool.path = dir / "blocker" / "out";
+    EXPECT_FALSE(tool.TxtAddXml());
+}
+
 }  // namespace
