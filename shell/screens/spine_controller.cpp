@@ -23,6 +23,10 @@ void SpineController::applyFields(const engine::FieldReader& f) {
     }
 }
 
+// At creation, so that the frame drawn right after the scene load shows only the
+// player's language; the start step comes a frame later.
+void SpineController::onCreate() { PlaySpine(); }
+
 void SpineController::onStart() { PlaySpine(); }
 
 int SpineController::languageIndex(const std::string& language) {
@@ -47,6 +51,11 @@ engine::SkeletonAnimation* SpineController::GetSpine(int idx) {
 }
 
 void ComicPanels::applyFields(const engine::FieldReader& f) { seconds = f.number("seconds", seconds); }
+
+void ComicPanels::onCreate() {
+    const auto& panels = object().children();
+    for (std::size_t i = 0; i < panels.size(); ++i) panels[i]->setActive(i == 0);
+}
 
 void ComicPanels::onStart() { show(0); }
 

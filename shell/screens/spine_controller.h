@@ -17,6 +17,7 @@ public:
 
     // Editor value "spineObj": object paths, each holding a SkeletonAnimation.
     void applyFields(const engine::FieldReader& f) override;
+    void onCreate() override;
     void onStart() override;
 
     void PlaySpine();
@@ -32,6 +33,7 @@ public:
     double seconds = 10;
 
     void applyFields(const engine::FieldReader& f) override;
+    void onCreate() override;
     void onStart() override;
     int current() const { return current_; }
 

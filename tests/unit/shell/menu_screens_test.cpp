@@ -230,4 +230,26 @@ TEST_F(ComicTest, ThePlayersLanguagePicksTheAnimation) {
     Language::Instance().currentLanguage = "Chinese";
 }
 
+// Nothing but the first panel in the player's language is ever drawn: the frame
+// drawn right after the scene load (before any start step) already shows it alone.
+TEST_F(ComicTest, TheFirstFrameShowsOnlyTheFirstPanelInThePlayersLanguage) {
+    ASSERT_TRUE(engine::Runtime::get().loadSceneDescriptions((shelltest::kShippedAssets / "scenes").string()));
+    for (const char* language : {"Chinese", "English", "TraditionalChinese"}) {
+        Language::Instance().currentLanguage = language;
+        for (const char* scene : {"Help", "ManHua01", "ManHua02"}) {
+            SCOPED_TRACE(std::string(scene) + " " + language);
+            ASSERT_TRUE(engine::Runtime::get().loadSceneNow(scene));
+            std::vector<std::string> shown;
+            for (auto& root : engine::Runtime::get().roots()) {
+                if (root->isDestroyed() || root->name() != "Spine") continue;
+                for (auto& lang : root->children())
+                    for (auto& panel : lang->children())
+                        if (panel->isActive()) shown.push_back(lang->name() + "/" + panel->name());
+            }
+            EXPECT_EQ(shown, std::vector<std::string>{std::string(language) + "/Panel1"});
+        }
+    }
+    Language::Instance().currentLanguage = "Chinese";
+}
+
 }  // namespace
