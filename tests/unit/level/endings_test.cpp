@@ -322,7 +322,7 @@ TEST_F(Endings, NextAfterLevelTwentyShowsTheSecondComic) {
     EXPECT_EQ(scene(), "ManHua02");
 }
 
-TEST_F(Endings, NextAfterTheLastLevelChargesAndEndsTheStoryBackInTheMenu) {
+TEST_F(Endings, NextAfterTheLastLevelChargesAndOpensTheEndScene) {
     enter(40);
     winAndShow();
     setStamina(5);
@@ -330,8 +330,7 @@ TEST_F(Endings, NextAfterTheLastLevelChargesAndEndsTheStoryBackInTheMenu) {
     EXPECT_EQ(stamina(), 0);
     world.frames(2);
     EXPECT_EQ(scene(), "EndScene");
-    world.seconds(2.1);
-    EXPECT_EQ(scene(), "Main");
+    EXPECT_TRUE(Prefs::IsXunZhangGet());
 }
 
 // Dialogs from the HUD ----------------------------------------------------------
