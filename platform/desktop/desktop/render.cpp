@@ -116,9 +116,17 @@ std::string urlCaption(const std::string& url) {
 // A picture without a label is decorative: it draws no caption.
 std::string objectCaption(const ui::Object& o) { return o.label(); }
 
+// A loader with neither a picture nor a url draws nothing, so an item made of
+// such loaders only (a pickable's icon slots) shows its own caption instead.
+bool drawsNothing(const ui::Object& o) {
+    if (o.kind() != ui::Kind::Loader) return false;
+    auto& l = static_cast<const ui::Loader&>(o);
+    return !l.content() && l.url().empty();
+}
+
 bool hasDisplayedChild(const ui::Component& c) {
     for (auto& ch : c.children())
-        if (ch && !ch->isDisposed() && ch->displayed()) return true;
+        if (ch && !ch->isDisposed() && ch->displayed() && !drawsNothing(*ch)) return true;
     return false;
 }
 
