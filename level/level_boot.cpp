@@ -4,6 +4,7 @@
 #include "level/drag_and_drop_manager.h"
 #include "level/level_controller.h"
 #include "level/levels/level_ads.h"
+#include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_cankuidashu.h"
 #include "shell/scene_change.h"
 
@@ -14,6 +15,7 @@ void boot() {
     rt.registerComponent<LevelController>("LevelController");
     rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
     rt.registerComponent<LevelADS>("LevelADS");
+    rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
