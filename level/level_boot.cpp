@@ -6,6 +6,7 @@
 #include "level/levels/level_ads.h"
 #include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_cankuidashu.h"
+#include "level/levels/level_doginair.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -16,6 +17,7 @@ void boot() {
     rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
     rt.registerComponent<LevelADS>("LevelADS");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
+    rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
