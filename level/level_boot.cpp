@@ -7,6 +7,7 @@
 #include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
+#include "level/levels/level_dropfromhigh.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -18,6 +19,7 @@ void boot() {
     rt.registerComponent<LevelADS>("LevelADS");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
+    rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
