@@ -8,6 +8,7 @@
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
+#include "level/levels/level_menglu.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -20,6 +21,7 @@ void boot() {
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
+    rt.registerComponent<LevelMengLu>("LevelMengLu");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
