@@ -9,6 +9,7 @@
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_menglu.h"
+#include "level/levels/level_iphone.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -22,6 +23,7 @@ void boot() {
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
     rt.registerComponent<LevelMengLu>("LevelMengLu");
+    rt.registerComponent<LevelIphone>("LevelIphone");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
