@@ -10,6 +10,7 @@
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
+#include "level/levels/level_jihejiguan.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -24,6 +25,7 @@ void boot() {
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
     rt.registerComponent<LevelMengLu>("LevelMengLu");
     rt.registerComponent<LevelIphone>("LevelIphone");
+    rt.registerComponent<LevelJiHeJiGuan>("LevelJiHeJiGuan");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
