@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UIQuillor/UI_UILevel.h"
+#include "ending_commands.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "level/level_controller.h"
@@ -113,6 +114,7 @@ void addLevelCommands(Runner& runner) {
         // A level being played is left as its pause dialog leaves it: its view goes first.
         if (auto* frame = engine::findFirst<LevelController>(); frame && frame->DisposeCurrentLevel)
             frame->DisposeCurrentLevel();
+        noteLevelEntry();
         game->ChangeSceneToLevel(n);
         for (int i = 0; i < 60 * 10; ++i) {
             r.runFrames(1);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/audio.h"
 #include "desktop/render.h"
@@ -22,13 +23,14 @@
 #include "level_commands.h"
 #include "runner/runner.h"
 #include "screenshot_command.h"
+#include "script_batch.h"
 #include "startup/startup.h"
 #include "ui/root.h"
 
 namespace {
 const char* const kUsage =
-    "usage: tailwag [--headless] [--script FILE] [--screenshot FILE.png] [--seed N] [--data-dir DIR]\n"
-    "               [--assets DIR] [--log] [--quit-after SECONDS] [--help]\n";
+    "usage: tailwag [--headless] [--script FILE|FOLDER]... [--endings] [--screenshot FILE.png] [--seed N]\n"
+    "               [--data-dir DIR] [--assets DIR] [--log] [--quit-after SECONDS] [--help]\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -37,10 +39,7 @@ int usage() {
 
 int screenshot(runner::Options opt, const std::string& script, const std::string& file) {
     runner::Runner r(opt);
-    r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
-    app::addScreenshotCommand(r);
-    app::addLevelCommands(r);
-    app::addEndingCommands(r);
+    app::addGameCommands(r);
     int rc = script.empty() ? r.runText("launch\nwait 2\n", "(start)") : r.runFile(script);
     if (rc != 0) return rc;
     const auto& root = ui::root();
@@ -112,6 +111,8 @@ int main(int argc, char** argv) {
     if (const char* a = std::getenv("TAILWAG_ASSETS"); a && *a) opt.assets = a;
     bool headless = false;
     std::string script;
+    std::vector<std::string> scripts;
+    bool endings = false;
     std::string shot;
     double quitAfter = 0;
     for (int i = 1; i < argc; ++i) {
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
             }
         };
         if (a == "--headless") headless = true;
-        else if (a == "--script") script = value();
+        else if (a == "--script") scripts.push_back(script = value());
+        else if (a == "--endings") endings = true;
         else if (a == "--screenshot") shot = value();
         else if (a == "--quit-after") quitAfter = number("a number of seconds");
         else if (a == "--seed") {
@@ -150,13 +152,25 @@ int main(int argc, char** argv) {
             return 0;
         } else return usage();
     }
-    if (!shot.empty()) return screenshot(opt, script, shot);
+    if (!shot.empty()) {
+        if (scripts.size() > 1) {
+            std::cerr << "tailwag: --screenshot takes one --script\n";
+            return 2;
+        }
+        return screenshot(opt, script, shot);
+    }
+    const bool batch = endings || scripts.size() > 1 ||
+                       (scripts.size() == 1 && std::filesystem::is_directory(scripts.front()));
+    if (batch) {
+        if (scripts.empty()) {
+            std::cerr << "tailwag: --endings needs --script FILE|FOLDER\n";
+            return 2;
+        }
+        return app::runScripts(opt, scripts, endings);
+    }
     if (headless || !script.empty()) {
         runner::Runner r(opt);
-        r.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
-        app::addScreenshotCommand(r);
-        app::addLevelCommands(r);
-        app::addEndingCommands(r);
+        app::addGameCommands(r);
         if (!script.empty()) return r.runFile(script);
         opt.echoLog = true;
         runner::Runner plain(opt);

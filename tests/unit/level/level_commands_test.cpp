@@ -1,11 +1,16 @@
 // The runner's level commands on the test level: what they refuse, and how.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "bind_packages.h"
+#include "ending_commands.h"
+#include "engine/audio.h"
+#include "engine/runtime.h"
 #include "level_commands.h"
 #include "runner/runner.h"
 #include "tests/fixture/fixture_game_boot.h"
@@ -14,13 +19,14 @@ namespace {
 
 const char* kEnter = "pref InitState 1\npref IsXunZhangGet 0\npref IsHelpPlayed 1\nlaunch\nwait 4.1\nlevel 1\n";
 
-int run(const std::string& text, std::string* err) {
+int run(const std::string& text, std::string* err, const std::function<void(runner::Runner&)>& more = {}) {
     bindGamePackages();
     runner::Options opt;
     opt.assets = TAILWAG_ASSETS_DIR;
     runner::Runner r(opt);
     r.setBoot([](runner::Runner& run) { return bootFixtureGame(run.options().assets); });
     app::addLevelCommands(r);
+    if (more) more(r);
     std::ostringstream out;
     std::streambuf* old = std::cout.rdbuf(out.rdbuf());
     testing::internal::CaptureStderr();
@@ -65,6 +71,32 @@ TEST(LevelCommandsOutsideALevel, NeedALevelBeingPlayed) {
     std::string err;
     EXPECT_EQ(run("launch\nexpect backpack\n", &err), 1);
     EXPECT_NE(err.find("'expect backpack' needs a level being played, got none"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The regression's checks after an ending: the record, then Back with nothing
+// of the level acting afterwards. A sound that outlives the level is caught.
+const char* kWin = "show **/bone2\ntap **/bone2\nwait 0.6\nshow **/Content/dog\ndrag **/BackPack/bone2 **/Content/dog\nwait ending\nwait 1.5\n"
+                   "expect dialog win\nexpect recorded\n";
+
+int runWithEndings(const std::string& text, std::string* err) {
+    return run(text, err, [](runner::Runner& r) {
+        app::addEndingCommands(r);
+        // A step of the level left running past its end, as a fault would leave it.
+        r.addCommand("straysound", [](runner::Runner&, const runner::Line&) {
+            engine::Async::delay(std::chrono::milliseconds(3000), [] { engine::Audio::playOneShot({"dog2", ""}); });
+        });
+    });
+}
+
+TEST(LeaveAfterAnEnding, PassesWhenTheLevelIsQuietAndCatchesAStraySound) {
+    std::string err;
+    EXPECT_EQ(runWithEndings(std::string(kEnter) + kWin + "leave\nexpect scene Main\n", &err), 0) << err;
+    EXPECT_EQ(runWithEndings(std::string(kEnter) + kWin + "straysound\nleave\n", &err), 1) << err;
+    EXPECT_NE(err.find("expected no sound after Back, got \"dog2\""), std::string::npos) << err;
 }
 
 }  // namespace
