@@ -11,6 +11,7 @@
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
+#include "level/levels/level_tianqiyugao.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -26,6 +27,7 @@ void boot() {
     rt.registerComponent<LevelMengLu>("LevelMengLu");
     rt.registerComponent<LevelIphone>("LevelIphone");
     rt.registerComponent<LevelJiHeJiGuan>("LevelJiHeJiGuan");
+    rt.registerComponent<LevelTianQiYuGao>("LevelTianQiYuGao");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
