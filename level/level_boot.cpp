@@ -4,6 +4,7 @@
 #include "level/drag_and_drop_manager.h"
 #include "level/level_controller.h"
 #include "level/levels/level_ads.h"
+#include "level/levels/level_audio.h"
 #include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
@@ -21,6 +22,7 @@ void boot() {
     rt.registerComponent<LevelController>("LevelController");
     rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
     rt.registerComponent<LevelADS>("LevelADS");
+    rt.registerComponent<LevelAudio>("LevelAudio");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
