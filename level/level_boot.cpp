@@ -5,6 +5,7 @@
 #include "level/level_controller.h"
 #include "level/levels/level_ads.h"
 #include "level/levels/level_audio.h"
+#include "level/levels/level_beautifulgirl.h"
 #include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
@@ -30,6 +31,7 @@ void boot() {
     rt.registerComponent<LevelIphone>("LevelIphone");
     rt.registerComponent<LevelJiHeJiGuan>("LevelJiHeJiGuan");
     rt.registerComponent<LevelTianQiYuGao>("LevelTianQiYuGao");
+    rt.registerComponent<LevelBeautifulGirl>("LevelBeautifulGirl");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
