@@ -41,7 +41,6 @@ std::string dialogOnRoot() {
 }
 
 constexpr int kWinGain = 5;
-constexpr int kMaxStamina = 999;
 // After Back: the loading overlay, the main menu 2 s later, and a while of it.
 constexpr double kQuietFor = 5.0;
 
@@ -148,7 +147,7 @@ void addEndingCommands(runner::Runner& r) {
                 throw runner::Failure{"expected level " + std::to_string(n + 1) + " open after the win, got state " +
                                       std::to_string(data->getLevelState(n + 1))};
             if (staminaAtEntry) {
-                const int want = std::min(*staminaAtEntry + kWinGain, kMaxStamina), got = Prefs::TiLiNum();
+                const int want = std::min(*staminaAtEntry + kWinGain, DataController::kMaxTiLi), got = Prefs::TiLiNum();
                 if (got != want)
                     throw runner::Failure{"expected stamina " + fmtStamina(want) + " after the win, got " +
                                           fmtStamina(got)};

@@ -100,6 +100,25 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
+void enterLevel(Runner& r, const std::string& n) {
+    auto* game = GameController::inst;
+    if (!game) throw Failure{"'level' needs the game's controller, got none"};
+    const std::string scene = game->getLevelScenesName(n);
+    if (scene.empty()) throw Failure{"expected level " + n + " in the level table, got none"};
+    // A level being played is left as its pause dialog leaves it: its view goes first.
+    if (auto* frame = engine::findFirst<LevelController>(); frame && frame->DisposeCurrentLevel)
+        frame->DisposeCurrentLevel();
+    noteLevelEntry();
+    game->ChangeSceneToLevel(n);
+    for (int i = 0; i < 60 * 10; ++i) {
+        r.runFrames(1);
+        if (engine::Scenes::activeName() != scene) continue;
+        auto* frame = engine::findFirst<LevelController>();
+        if (!frame || frame->isStarted()) return;
+    }
+    throw Failure{"expected scene " + scene + " to start, got " + engine::Scenes::activeName()};
+}
+
 void addLevelCommands(Runner& runner) {
     runner.addCommand("level", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);
@@ -107,22 +126,7 @@ void addLevelCommands(Runner& runner) {
         const std::string& n = l.args[1];
         if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
             throw Malformed{"'level' takes a level number, got '" + n + "'"};
-        auto* game = GameController::inst;
-        if (!game) throw Failure{"'level' needs the game's controller, got none"};
-        const std::string scene = game->getLevelScenesName(n);
-        if (scene.empty()) throw Failure{"expected level " + n + " in the level table, got none"};
-        // A level being played is left as its pause dialog leaves it: its view goes first.
-        if (auto* frame = engine::findFirst<LevelController>(); frame && frame->DisposeCurrentLevel)
-            frame->DisposeCurrentLevel();
-        noteLevelEntry();
-        game->ChangeSceneToLevel(n);
-        for (int i = 0; i < 60 * 10; ++i) {
-            r.runFrames(1);
-            if (engine::Scenes::activeName() != scene) continue;
-            auto* frame = engine::findFirst<LevelController>();
-            if (!frame || frame->isStarted()) return;
-        }
-        throw Failure{"expected scene " + scene + " to start, got " + engine::Scenes::activeName()};
+        enterLevel(r, n);
     });
     runner.addCommand("pan", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);

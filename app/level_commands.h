@@ -2,10 +2,15 @@
 // The runner's commands for playing a level: entering it, panning with the
 // HUD, holding a drag, and expectations on the backpack, transitions,
 // messages and the input block.
+#include <string>
+
 #include "runner/runner.h"
 
 namespace app {
 
 void addLevelCommands(runner::Runner& r);
+
+// From wherever the game is, into level N (no stamina charged), until its scene has started.
+void enterLevel(runner::Runner& r, const std::string& n);
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "ending_commands.h"
 #include "game_boot.h"
 #include "level_commands.h"
+#include "random_commands.h"
 #include "screenshot_command.h"
 
 namespace app {
@@ -95,6 +96,7 @@ void addGameCommands(runner::Runner& r) {
     addScreenshotCommand(r);
     addLevelCommands(r);
     addEndingCommands(r);
+    addRandomCommands(r);
 }
 
 int runScripts(const runner::Options& options, const std::vector<std::string>& paths, bool endings) {

@@ -9,6 +9,7 @@
 
 #include "bind_packages.h"
 #include "ending_commands.h"
+#include "random_commands.h"
 #include "engine/audio.h"
 #include "engine/runtime.h"
 #include "level_commands.h"
@@ -97,6 +98,35 @@ TEST(LeaveAfterAnEnding, PassesWhenTheLevelIsQuietAndCatchesAStraySound) {
     EXPECT_EQ(runWithEndings(std::string(kEnter) + kWin + "leave\nexpect scene Main\n", &err), 0) << err;
     EXPECT_EQ(runWithEndings(std::string(kEnter) + kWin + "straysound\nleave\n", &err), 1) << err;
     EXPECT_NE(err.find("expected no sound after Back, got \"dog2\""), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+int runWithRandom(const std::string& text, std::string* err) {
+    return run(text, err, [](runner::Runner& r) {
+        app::addEndingCommands(r);
+        app::addRandomCommands(r);
+    });
+}
+
+TEST(RandomPlay, AWayOnIsOnlyMissingUnderTheBlockWithNothingToPress) {
+    std::string err;
+    // The winning page plays under the block before the dialog comes: no way on yet.
+    const std::string drop = "show **/bone2\ntap **/bone2\nwait 0.6\nshow **/Content/dog\ndrag **/BackPack/bone2 **/Content/dog\n";
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "expect way on\n", &err), 1) << err;
+    EXPECT_NE(err.find("under its input block with nothing to press"), std::string::npos) << err;
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "wait ending\nwait 1.5\nexpect way on\n", &err), 0) << err;
+}
+
+TEST(RandomPlay, PlaysTheLevelAndLeavesAValidStore) {
+    std::string err;
+    EXPECT_EQ(runWithRandom("pref InitState 1\npref IsHelpPlayed 1\npref TiLiNum 200\nlaunch\nwait 4.1\n"
+                            "random 1 300\nwait 12\nexpect way on\nexpect store valid\n",
+                            &err),
+              0)
+        << err;
 }
 
 }  // namespace
