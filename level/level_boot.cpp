@@ -14,6 +14,7 @@
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_tianqiyugao.h"
+#include "level/levels/level_waitsisiter.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -32,6 +33,7 @@ void boot() {
     rt.registerComponent<LevelJiHeJiGuan>("LevelJiHeJiGuan");
     rt.registerComponent<LevelTianQiYuGao>("LevelTianQiYuGao");
     rt.registerComponent<LevelBeautifulGirl>("LevelBeautifulGirl");
+    rt.registerComponent<LevelWaitSisiter>("LevelWaitSisiter");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
