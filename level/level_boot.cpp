@@ -7,6 +7,7 @@
 #include "level/levels/level_audio.h"
 #include "level/levels/level_beautifulgirl.h"
 #include "level/levels/level_bingxiangcanggou.h"
+#include "level/levels/level_canjiaoji.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
@@ -34,6 +35,7 @@ void boot() {
     rt.registerComponent<LevelTianQiYuGao>("LevelTianQiYuGao");
     rt.registerComponent<LevelBeautifulGirl>("LevelBeautifulGirl");
     rt.registerComponent<LevelWaitSisiter>("LevelWaitSisiter");
+    rt.registerComponent<LevelCanJiaoJi>("LevelCanJiaoJi");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
