@@ -11,6 +11,7 @@
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
+#include "level/levels/level_fangshai.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
@@ -36,6 +37,7 @@ void boot() {
     rt.registerComponent<LevelBeautifulGirl>("LevelBeautifulGirl");
     rt.registerComponent<LevelWaitSisiter>("LevelWaitSisiter");
     rt.registerComponent<LevelCanJiaoJi>("LevelCanJiaoJi");
+    rt.registerComponent<LevelFangShai>("LevelFangShai");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
