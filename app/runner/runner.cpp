@@ -228,6 +228,13 @@ void Runner::addBuiltins() {
         expectArgs(l, 0);
         r.launch();
     });
+    addCommand("play", [](Runner& r, const Line& l) {
+        // "play FILE": another scenario's path through its level, from after its
+        // `level N` line to its first ending dialog expectation, in this game.
+        expectArgs(l, 1);
+        needLaunch(r, l);
+        r.playPath(std::filesystem::path(l.file).parent_path() / l.args[1]);
+    });
     addCommand("wait", [this](Runner& r, const Line& l) {
         // `wait WHAT ...` runs a waiting command the game added ("wait ending").
         if (l.args.size() >= 2 && !l.quoted[1]) {
@@ -419,6 +426,39 @@ int Runner::runText(const std::string& text, const std::string& fileName) {
     }
     std::cout << fileName << ": passed\n";
     return 0;
+}
+
+void Runner::playPath(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Malformed{"cannot read the scenario " + file.string()};
+    std::string raw;
+    int number = 0;
+    bool inLevel = false;
+    while (std::getline(in, raw)) {
+        ++number;
+        Line line{file.string(), number, {}, {}};
+        std::string err;
+        if (!tokenize(raw, line.args, line.quoted, err)) throw Malformed{file.string() + ":" + std::to_string(number) + ": " + err};
+        if (line.args.empty()) continue;
+        if (!inLevel) {
+            // The path starts once the level is entered: a `level N` line or the
+            // expectation of its scene (a way in through the main menu).
+            inLevel = line.args[0] == "level" || (line.args.size() == 3 && line.args[0] == "expect" &&
+                                                  line.args[1] == "scene" && line.args[2].rfind("Level_", 0) == 0);
+            continue;
+        }
+        try {
+            execute(line);
+        } catch (const Failure& f) {
+            throw Failure{file.string() + ":" + std::to_string(number) + ": " + f.message};
+        } catch (const Malformed& m) {
+            throw Malformed{file.string() + ":" + std::to_string(number) + ": " + m.message};
+        }
+        if (line.args.size() == 3 && line.args[0] == "expect" && line.args[1] == "dialog" &&
+            (line.args[2] == "win" || line.args[2] == "lose"))
+            return;
+    }
+    throw Malformed{file.string() + (inLevel ? ": no ending dialog expectation after its level line" : ": no level line")};
 }
 
 int Runner::runFile(const std::filesystem::path& file) {

@@ -53,6 +53,10 @@ public:
 
     // For commands.
     void launch();
+    // Runs another scenario's lines after its `level N` line (or its first
+    // `expect scene Level_...`) up to its first
+    // `expect dialog win|lose`; failures name that file and line.
+    void playPath(const std::filesystem::path& file);
     void runFrames(long n);
     void waitSeconds(double s);
     bool launched() const { return launched_; }
