@@ -17,6 +17,7 @@
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
+#include "level/levels/level_laoshujia.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -38,6 +39,7 @@ void boot() {
     rt.registerComponent<LevelWaitSisiter>("LevelWaitSisiter");
     rt.registerComponent<LevelCanJiaoJi>("LevelCanJiaoJi");
     rt.registerComponent<LevelFangShai>("LevelFangShai");
+    rt.registerComponent<LevelLaoShuJia>("LevelLaoShuJia");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
