@@ -7,6 +7,7 @@
 #include "level/levels/level_audio.h"
 #include "level/levels/level_beautifulgirl.h"
 #include "level/levels/level_bingxiangcanggou.h"
+#include "level/levels/level_bird.h"
 #include "level/levels/level_canjiaoji.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_doginair.h"
@@ -40,6 +41,7 @@ void boot() {
     rt.registerComponent<LevelCanJiaoJi>("LevelCanJiaoJi");
     rt.registerComponent<LevelFangShai>("LevelFangShai");
     rt.registerComponent<LevelLaoShuJia>("LevelLaoShuJia");
+    rt.registerComponent<LevelBird>("LevelBird");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
