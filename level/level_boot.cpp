@@ -5,6 +5,7 @@
 #include "level/level_controller.h"
 #include "level/levels/level_ads.h"
 #include "level/levels/level_audio.h"
+#include "level/levels/level_bager.h"
 #include "level/levels/level_beautifulgirl.h"
 #include "level/levels/level_bingxiangcanggou.h"
 #include "level/levels/level_bird.h"
@@ -13,9 +14,9 @@
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
-#include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
+#include "level/levels/level_menglu.h"
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
 #include "level/levels/level_laoshujia.h"
@@ -29,6 +30,7 @@ void boot() {
     rt.registerComponent<LevelCanKuiDaShu>("LevelCanKuiDaShu");
     rt.registerComponent<LevelADS>("LevelADS");
     rt.registerComponent<LevelAudio>("LevelAudio");
+    rt.registerComponent<LevelBager>("LevelBager");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
