@@ -11,6 +11,7 @@
 #include "level/levels/level_bird.h"
 #include "level/levels/level_canjiaoji.h"
 #include "level/levels/level_cankuidashu.h"
+#include "level/levels/level_chuwuguan.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
@@ -44,6 +45,7 @@ void boot() {
     rt.registerComponent<LevelFangShai>("LevelFangShai");
     rt.registerComponent<LevelLaoShuJia>("LevelLaoShuJia");
     rt.registerComponent<LevelBird>("LevelBird");
+    rt.registerComponent<LevelChuWuGuan>("LevelChuWuGuan");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
