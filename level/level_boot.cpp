@@ -21,6 +21,7 @@
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
 #include "level/levels/level_laoshujia.h"
+#include "level/levels/level_wurenji.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -46,6 +47,7 @@ void boot() {
     rt.registerComponent<LevelLaoShuJia>("LevelLaoShuJia");
     rt.registerComponent<LevelBird>("LevelBird");
     rt.registerComponent<LevelChuWuGuan>("LevelChuWuGuan");
+    rt.registerComponent<LevelWuRenJi>("LevelWuRenJi");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
