@@ -22,6 +22,7 @@
 #include "level/levels/level_waitsisiter.h"
 #include "level/levels/level_laoshujia.h"
 #include "level/levels/level_wurenji.h"
+#include "level/levels/level_zhentou.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -48,6 +49,7 @@ void boot() {
     rt.registerComponent<LevelBird>("LevelBird");
     rt.registerComponent<LevelChuWuGuan>("LevelChuWuGuan");
     rt.registerComponent<LevelWuRenJi>("LevelWuRenJi");
+    rt.registerComponent<LevelZhenTou>("LevelZhenTou");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
