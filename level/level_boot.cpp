@@ -15,6 +15,8 @@
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
+#include "level/levels/level_havearest.h"
+#include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_menglu.h"
@@ -50,6 +52,7 @@ void boot() {
     rt.registerComponent<LevelChuWuGuan>("LevelChuWuGuan");
     rt.registerComponent<LevelWuRenJi>("LevelWuRenJi");
     rt.registerComponent<LevelZhenTou>("LevelZhenTou");
+    rt.registerComponent<LevelHaveARest>("LevelHaveARest");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
