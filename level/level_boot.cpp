@@ -12,6 +12,7 @@
 #include "level/levels/level_canjiaoji.h"
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_chuwuguan.h"
+#include "level/levels/level_cleanshit.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
@@ -53,6 +54,7 @@ void boot() {
     rt.registerComponent<LevelWuRenJi>("LevelWuRenJi");
     rt.registerComponent<LevelZhenTou>("LevelZhenTou");
     rt.registerComponent<LevelHaveARest>("LevelHaveARest");
+    rt.registerComponent<LevelCleanShit>("LevelCleanShit");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
