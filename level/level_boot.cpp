@@ -13,17 +13,17 @@
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_chuwuguan.h"
 #include "level/levels/level_cleanshit.h"
+#include "level/levels/level_daodian.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
 #include "level/levels/level_havearest.h"
-#include "level/levels/level_menglu.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
+#include "level/levels/level_laoshujia.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
-#include "level/levels/level_laoshujia.h"
 #include "level/levels/level_wurenji.h"
 #include "level/levels/level_zhentou.h"
 #include "shell/scene_change.h"
@@ -37,6 +37,7 @@ void boot() {
     rt.registerComponent<LevelADS>("LevelADS");
     rt.registerComponent<LevelAudio>("LevelAudio");
     rt.registerComponent<LevelBager>("LevelBager");
+    rt.registerComponent<LevelDaoDian>("LevelDaoDian");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
