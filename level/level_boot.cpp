@@ -19,6 +19,7 @@
 #include "level/levels/level_fangshai.h"
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_iphone.h"
+#include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_laoshujia.h"
 #include "level/levels/level_menglu.h"
@@ -56,6 +57,7 @@ void boot() {
     rt.registerComponent<LevelZhenTou>("LevelZhenTou");
     rt.registerComponent<LevelHaveARest>("LevelHaveARest");
     rt.registerComponent<LevelCleanShit>("LevelCleanShit");
+    rt.registerComponent<LevelFountain>("LevelFountain");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
