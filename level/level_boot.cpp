@@ -14,6 +14,7 @@
 #include "level/levels/level_chuwuguan.h"
 #include "level/levels/level_cleanshit.h"
 #include "level/levels/level_daodian.h"
+#include "level/levels/level_gouliangsale.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
@@ -58,6 +59,7 @@ void boot() {
     rt.registerComponent<LevelHaveARest>("LevelHaveARest");
     rt.registerComponent<LevelCleanShit>("LevelCleanShit");
     rt.registerComponent<LevelFountain>("LevelFountain");
+    rt.registerComponent<LevelGouLiangSaLe>("LevelGouLiangSaLe");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
