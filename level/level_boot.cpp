@@ -19,6 +19,7 @@
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
 #include "level/levels/level_havearest.h"
+#include "level/levels/level_hot.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
@@ -40,6 +41,7 @@ void boot() {
     rt.registerComponent<LevelAudio>("LevelAudio");
     rt.registerComponent<LevelBager>("LevelBager");
     rt.registerComponent<LevelDaoDian>("LevelDaoDian");
+    rt.registerComponent<LevelHot>("LevelHot");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
