@@ -16,6 +16,22 @@ void addScreenshotCommand(runner::Runner& r) {
             throw runner::Failure{"screenshot failed: " + error};
         engine::Log::info("screenshot written to " + l.args[1]);
     });
+    r.addCommand("expect layout", [](runner::Runner& run, const runner::Line& l) {
+        // "expect layout clean": no text on the screen overlaps another or runs
+        // over the edge of a picture, measured with the fonts of the language.
+        runner::Runner::expectArgs(l, 2);
+        if (!run.launched()) throw runner::Malformed{"'expect layout' needs 'launch' first"};
+        if (l.args[2] != "clean") throw runner::Malformed{"'expect layout' takes 'clean'"};
+        const auto& root = ui::root();
+        desktop::DrawList list;
+        desktop::collectRoot(root, list);
+        desktop::collectWidgets(list);
+        auto problems = desktop::layoutProblems(list, root.width(), root.height());
+        if (problems.empty()) return;
+        std::string all;
+        for (auto& p : problems) all += "\n  " + p;
+        throw runner::Failure{"expected a clean layout, got " + std::to_string(problems.size()) + " problem(s):" + all};
+    });
 }
 
 }  // namespace app

@@ -124,9 +124,12 @@ bool drawsNothing(const ui::Object& o) {
     return !l.content() && l.url().empty();
 }
 
-bool hasDisplayedChild(const ui::Component& c) {
+// `pictureSlotsCount`: whether empty loaders count as children. Buttons keep
+// them (their icon slot stands for the picture; the screen's own text names
+// the button), pickable items do not.
+bool hasDisplayedChild(const ui::Component& c, bool pictureSlotsCount = false) {
     for (auto& ch : c.children())
-        if (ch && !ch->isDisposed() && ch->displayed() && !drawsNothing(*ch)) return true;
+        if (ch && !ch->isDisposed() && ch->displayed() && (pictureSlotsCount || !drawsNothing(*ch))) return true;
     return false;
 }
 
@@ -137,7 +140,16 @@ void collectChildren(const ui::Component& c, const Affine& m, const Style& style
         if (ch) collect(*ch, m, style, out);
 }
 
+void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList& out);
+
 void collect(const ui::Object& o, const Affine& parent, Style style, DrawList& out) {
+    const std::size_t before = out.size();
+    collectOne(o, parent, style, out);
+    for (std::size_t i = before; i < out.size(); ++i)
+        if (!out[i].source) out[i].source = &o;
+}
+
+void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList& out) {
     if (o.isDisposed() || !o.displayed()) return;
     style.alpha *= o.alpha();
     style.grayed = style.grayed || o.grayed();
@@ -201,6 +213,10 @@ void collect(const ui::Object& o, const Affine& parent, Style style, DrawList& o
             it.size = t.fontSize();
             it.halign = static_cast<int>(t.align());
             it.valign = static_cast<int>(t.verticalAlign());
+            if (t.singleLine()) {
+                it.wrap = false;
+                it.fit = true;
+            }
             it.color = look(color, style);
             out.push_back(std::move(it));
             return;
@@ -231,7 +247,7 @@ void collect(const ui::Object& o, const Affine& parent, Style style, DrawList& o
         }
         case ui::Kind::Button: {
             auto& b = static_cast<const ui::Button&>(o);
-            if (!hasDisplayedChild(b)) {
+            if (!hasDisplayedChild(b, true)) {
                 box(out, m, w, h, kButton, style, 14);
                 caption(out, m, w, h, b.title().empty() ? objectCaption(o) : b.title(), kButton.text, style, 26);
             } else {
@@ -421,6 +437,14 @@ SDL_Rect Painter::bounds(const DrawItem& it) {
     // Feathered rims and whole-pixel rounding reach a little past the box.
     constexpr int kMargin = 2;
     return {box.x - kMargin, box.y - kMargin, box.w + 2 * kMargin, box.h + 2 * kMargin};
+}
+
+SDL_Rect Painter::inkBox(const DrawItem& item, float designW, float designH) {
+    setup(designW, designH);
+    SDL_Rect b = bounds(item);
+    if (b.w <= 0 || b.h <= 0) return {};
+    constexpr int kMargin = 2;  // bounds() adds it for painting
+    return {b.x + kMargin, b.y + kMargin, b.w - 2 * kMargin, b.h - 2 * kMargin};
 }
 
 void Painter::paint(const DrawList& list, float designW, float designH) {
@@ -886,6 +910,100 @@ void Painter::text(const DrawItem& it) {
         }
         y += static_cast<float>(skip);
     }
+}
+
+// --- layout check ---
+
+namespace {
+std::string nameOf(const ui::Object* o) {
+    std::string path;
+    for (; o && o->kind() != ui::Kind::Root; o = o->parent()) {
+        std::string n = o->name().empty() ? o->packageItemName() : o->name();
+        path = path.empty() ? n : n + "/" + path;
+    }
+    return path;
+}
+// The root's child an object is drawn in: dialogs and overlays are layers of
+// their own, stacked on purpose over what lies beneath.
+const ui::Object* layerOf(const ui::Object* o) {
+    for (; o && o->parent() && o->parent()->kind() != ui::Kind::Root; o = o->parent()) {
+    }
+    return o;
+}
+bool blank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+}  // namespace
+
+std::vector<std::string> layoutProblems(const DrawList& list, float designW, float designH) {
+    std::vector<std::string> problems;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(designW), static_cast<int>(designH), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return {"no surface to measure on"};
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        return {"no renderer to measure with"};
+    }
+    {
+        Painter painter(r, FontBook::shared());
+        struct Placed {
+            SDL_Rect box;
+            const DrawItem* item;
+            std::size_t index;  // in draw order
+        };
+        std::vector<Placed> texts, pictures, covers;
+        const SDL_Rect screen{0, 0, static_cast<int>(designW), static_cast<int>(designH)};
+        auto onScreen = [&](SDL_Rect b) {
+            SDL_Rect seen{};
+            return SDL_IntersectRect(&b, &screen, &seen) ? seen : SDL_Rect{};
+        };
+        for (std::size_t n = 0; n < list.size(); ++n) {
+            const auto& it = list[n];
+            if (it.type == DrawItem::Type::Text && !blank(it.text) && it.color.a > 0) {
+                SDL_Rect b = onScreen(painter.inkBox(it, designW, designH));
+                if (b.w > 0 && b.h > 0) texts.push_back({b, &it, n});
+            } else if (it.type == DrawItem::Type::Shape) {
+                SDL_Rect b = onScreen(painter.inkBox(it, designW, designH));
+                if (b.w <= 0 || b.h <= 0) continue;
+                if (it.shape == DrawItem::Shape::RoundRect) pictures.push_back({b, &it, n});
+                if (it.fill.a >= 0x80) covers.push_back({b, &it, n});
+            }
+        }
+        // Ink boxes are whole-pixel rounded and a little generous: a few pixels of touch are no overlap.
+        constexpr int kSlack = 3;
+        auto overlapping = [](SDL_Rect a, SDL_Rect b) {
+            SDL_Rect i{};
+            return SDL_IntersectRect(&a, &b, &i) && i.w > kSlack && i.h > kSlack;
+        };
+        // A text drawn over by something that hides it (a dialog's backdrop, a panel) is not seen.
+        auto hidden = [&](const Placed& below, const Placed& above) {
+            for (auto& c : covers)
+                if (c.index > below.index && c.index < above.index && contains(c.box, below.box)) return true;
+            return false;
+        };
+        auto name = [](const Placed& t) { return "\"" + t.item->text + "\" (" + nameOf(t.item->source) + ")"; };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const ui::Object* layer = layerOf(texts[i].item->source);
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[i].item->source == texts[j].item->source || !overlapping(texts[i].box, texts[j].box)) continue;
+                if (layerOf(texts[j].item->source) != layer && hidden(texts[i], texts[j])) continue;
+                problems.push_back(name(texts[i]) + " overlaps " + name(texts[j]));
+            }
+            for (auto& p : pictures) {
+                if (p.item->source == texts[i].item->source || layerOf(p.item->source) != layer) continue;
+                SDL_Rect inner = texts[i].box;
+                inner.x += kSlack, inner.y += kSlack, inner.w -= 2 * kSlack, inner.h -= 2 * kSlack;
+                if (overlapping(texts[i].box, p.box) && !contains(p.box, inner))
+                    problems.push_back(name(texts[i]) + " runs over the edge of " + nameOf(p.item->source));
+            }
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return problems;
 }
 
 // --- offscreen ---

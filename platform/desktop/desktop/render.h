@@ -53,6 +53,8 @@ struct DrawItem {
     bool fit = false;  // shrink the font until the text fits the box
     bool omitUnfit = false;  // with fit: leave the text out when even the smallest size does not fit
     SDL_Color color{0, 0, 0, 255};
+    // The object that drew it, for layout checks (valid while its tree stands).
+    const ui::Object* source = nullptr;
 };
 using DrawList = std::vector<DrawItem>;
 
@@ -83,6 +85,9 @@ public:
     // Paints again only where `list` differs from `before`, the list whose
     // picture the output holds now; false when nothing visible changed.
     bool repaint(const DrawList& list, const DrawList& before, float designW, float designH);
+    // Where an item's ink falls, in design units of a designW x designH area
+    // painted 1:1 (a text's laid-out lines, a shape's box); empty when it draws nothing.
+    SDL_Rect inkBox(const DrawItem& item, float designW, float designH);
     // Textures kept for texts (for tests and the benchmark).
     std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -127,6 +132,11 @@ private:
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
 };
+
+// What a player would see wrong in a screen's layout: texts that overlap each
+// other, and texts that run over the edge of a picture, each named by the
+// objects that drew them. Measured with the fonts, not from pixels.
+std::vector<std::string> layoutProblems(const DrawList& list, float designW, float designH);
 
 // Renders the UI root (and the engine widgets) to a surface of the given size
 // with the software renderer: no display needed. The caller frees the surface.

@@ -196,6 +196,7 @@ std::shared_ptr<Object> buildChild(const Package& pkg, const desc::ItemDesc& own
             tf->setColor(toColor(c.text->color));
             tf->setAlign(toHAlign(c.text->align));
             tf->setVerticalAlign(toVAlign(c.text->valign));
+            tf->setSingleLine(c.text->singleLine);
             tf->setText(childText(c));
         }
     }

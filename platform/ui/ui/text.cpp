@@ -23,6 +23,9 @@ void TextField::setAlign(HAlign a) {
 void TextField::setVerticalAlign(VAlign a) {
     if (!isDisposed()) valign_ = a;
 }
+void TextField::setSingleLine(bool on) {
+    if (!isDisposed()) singleLine_ = on;
+}
 
 TextInput::TextInput() : TextField(Kind::TextInput) {}
 void TextInput::setPrompt(std::string_view p) {

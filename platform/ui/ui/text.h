@@ -26,6 +26,9 @@ public:
     void setAlign(HAlign a);
     VAlign verticalAlign() const { return valign_; }
     void setVerticalAlign(VAlign a);
+    // One line: never wrapped, shrunk to fit its box instead.
+    bool singleLine() const { return singleLine_; }
+    void setSingleLine(bool on);
 
 protected:
     explicit TextField(Kind kind);
@@ -37,6 +40,7 @@ private:
     Color color_{0, 0, 0, 255};
     HAlign align_ = HAlign::Left;
     VAlign valign_ = VAlign::Top;
+    bool singleLine_ = false;
 };
 
 class TextInput : public TextField {

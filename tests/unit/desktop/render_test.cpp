@@ -16,6 +16,7 @@
 #include "ui/package.h"
 #include "ui/leaves.h"
 #include "ui/list.h"
+#include "ui/loader.h"
 #include "ui/root.h"
 #include "ui/text.h"
 
@@ -267,5 +268,81 @@ TEST_F(RenderTest, DecorativePicturesHaveNoCaptionAndACaptionThatDoesNotFitIsLef
         for (int x = 603; x < 657; ++x) ink += pixel(s, x, y).r < 120;
     EXPECT_EQ(ink, 0);
     SDL_FreeSurface(s);
+}
+
+// A button whose only child is its empty icon slot draws no caption: the screen's
+// own text names it. A component of empty slots (a pickable) shows its caption.
+TEST_F(RenderTest, ButtonsKeepTheirEmptyIconSlotAndPickablesShowTheirCaption) {
+    ui::root().reset();
+    auto button = std::make_shared<ui::Button>();
+    button->setSize(160, 80);
+    button->setLabel("Button");
+    button->addChild(std::make_shared<ui::Loader>());
+    ui::root().addChild(button);
+    auto pickable = std::make_shared<ui::Component>();
+    pickable->setXY(400, 0);
+    pickable->setSize(120, 120);
+    pickable->setLabel("bone");
+    pickable->addChild(std::make_shared<ui::Loader>());
+    ui::root().addChild(pickable);
+    desktop::DrawList list;
+    desktop::collectRoot(ui::root(), list);
+    std::vector<std::string> texts;
+    for (auto& it : list)
+        if (it.type == desktop::DrawItem::Type::Text) texts.push_back(it.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"bone"});
+}
+
+std::shared_ptr<ui::TextField> textAt(float x, float y, float w, float h, const std::string& s) {
+    auto t = std::make_shared<ui::TextField>();
+    t->setXY(x, y);
+    t->setSize(w, h);
+    t->setFontSize(30);
+    t->setText(s);
+    return t;
+}
+
+std::shared_ptr<ui::Image> pictureAt(float x, float y, float w, float h) {
+    auto img = std::make_shared<ui::Image>();
+    img->setXY(x, y);
+    img->setSize(w, h);
+    return img;
+}
+
+// The layout check: overlapping texts and texts over a picture's edge are
+// found; a text inside a picture, and one hidden under a dialog's backdrop, are not.
+TEST_F(RenderTest, LayoutCheckFindsOverlapsFromTheFonts) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::Component&)> build;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"two texts apart", [](ui::Component& r) { r.addChild(textAt(0, 0, 300, 40, "first")); r.addChild(textAt(0, 100, 300, 40, "second")); }, 0},
+        {"two texts on each other", [](ui::Component& r) { r.addChild(textAt(0, 0, 300, 40, "first")); r.addChild(textAt(10, 10, 300, 40, "second")); }, 1},
+        {"a text inside a picture", [](ui::Component& r) { r.addChild(pictureAt(0, 0, 400, 200)); r.addChild(textAt(20, 20, 300, 40, "inside")); }, 0},
+        {"a text over a picture's edge", [](ui::Component& r) { r.addChild(pictureAt(100, 0, 60, 60)); r.addChild(textAt(0, 10, 300, 40, "crossing the icon")); }, 1},
+        {"a long line wrapped onto an icon", [](ui::Component& r) {
+             r.addChild(textAt(0, 0, 200, 200, "a line long enough to wrap twice or more"));
+             r.addChild(pictureAt(0, 40, 60, 60)); }, 1},
+        {"a text under a dialog's backdrop", [](ui::Component& r) {
+             r.addChild(textAt(0, 0, 300, 40, "beneath"));
+             auto dialog = std::make_shared<ui::Component>();
+             dialog->setSize(1280, 720);
+             dialog->addChild(rect(0, 0, 1280, 720, {0, 0, 0, 0x88}));
+             dialog->addChild(textAt(0, 0, 300, 40, "on top"));
+             ui::root().addChild(dialog); }, 0},  // a dialog is a layer of its own
+    };
+    for (auto& c : cases) {
+        ui::root().reset();
+        auto screen = std::make_shared<ui::Component>();  // one screen, as the game opens it
+        screen->setSize(1280, 720);
+        ui::root().addChild(screen);
+        c.build(*screen);
+        desktop::DrawList list;
+        desktop::collectRoot(ui::root(), list);
+        auto problems = desktop::layoutProblems(list, 1280, 720);
+        EXPECT_EQ(problems.size(), c.problems) << c.what << (problems.empty() ? "" : ": " + problems.front());
+    }
 }
 }  // namespace
