@@ -20,6 +20,7 @@
 #include "level/levels/level_fangshai.h"
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_hot.h"
+#include "level/levels/level_magicsister.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
@@ -62,6 +63,7 @@ void boot() {
     rt.registerComponent<LevelCleanShit>("LevelCleanShit");
     rt.registerComponent<LevelFountain>("LevelFountain");
     rt.registerComponent<LevelGouLiangSaLe>("LevelGouLiangSaLe");
+    rt.registerComponent<LevelMagicSister>("LevelMagicSister");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
