@@ -21,6 +21,7 @@
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_hot.h"
 #include "level/levels/level_magicsister.h"
+#include "level/levels/level_yumao.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
@@ -64,6 +65,7 @@ void boot() {
     rt.registerComponent<LevelFountain>("LevelFountain");
     rt.registerComponent<LevelGouLiangSaLe>("LevelGouLiangSaLe");
     rt.registerComponent<LevelMagicSister>("LevelMagicSister");
+    rt.registerComponent<LevelYuMao>("LevelYuMao");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
