@@ -14,22 +14,23 @@
 #include "level/levels/level_chuwuguan.h"
 #include "level/levels/level_cleanshit.h"
 #include "level/levels/level_daodian.h"
-#include "level/levels/level_gouliangsale.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
+#include "level/levels/level_fountain.h"
+#include "level/levels/level_gouliangsale.h"
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_hot.h"
-#include "level/levels/level_magicsister.h"
-#include "level/levels/level_yumao.h"
+#include "level/levels/level_icecream.h"
 #include "level/levels/level_iphone.h"
-#include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_laoshujia.h"
+#include "level/levels/level_magicsister.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
 #include "level/levels/level_wurenji.h"
+#include "level/levels/level_yumao.h"
 #include "level/levels/level_zhentou.h"
 #include "shell/scene_change.h"
 
@@ -44,6 +45,7 @@ void boot() {
     rt.registerComponent<LevelBager>("LevelBager");
     rt.registerComponent<LevelDaoDian>("LevelDaoDian");
     rt.registerComponent<LevelHot>("LevelHot");
+    rt.registerComponent<LevelIceCream>("LevelIceCream");
     rt.registerComponent<LevelBingXiangCangGou>("LevelBingXiangCangGou");
     rt.registerComponent<LevelDogInAir>("LevelDogInAir");
     rt.registerComponent<LevelDropFromHigh>("LevelDropFromHigh");
