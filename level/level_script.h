@@ -111,9 +111,17 @@ protected:
     // Marking it again adds nothing.
     void markPickable(ui::Object& item) {
         if (item.isDisposed() || isMarked(item)) return;
-        std::erase_if(m_marked, [](const std::weak_ptr<ui::Object>& w) { return w.expired(); });
-        m_marked.push_back(item.shared_from_this());
-        item.onClick().add(m_OnClickedCanPickedUp);
+        std::erase_if(m_marked, [](const Marked& m) { return m.item.expired(); });
+        m_marked.push_back({item.shared_from_this(), item.onClick().add(m_OnClickedCanPickedUp)});
+    }
+
+    // Takes the pick-up off the item's click again; marking it later adds it anew.
+    void unmarkPickable(ui::Object& item) {
+        std::erase_if(m_marked, [&item](const Marked& m) {
+            if (m.item.lock().get() != &item) return false;
+            item.onClick().remove(m.token);
+            return true;
+        });
     }
 
     // Shows the item, makes it pickable and picks it up as a tap would. Only
@@ -193,11 +201,15 @@ protected:
 
 private:
     bool m_ended = false;
-    std::vector<std::weak_ptr<ui::Object>> m_marked;
+    struct Marked {
+        std::weak_ptr<ui::Object> item;
+        ui::EventListener::Token token;
+    };
+    std::vector<Marked> m_marked;
 
     bool isMarked(const ui::Object& item) const {
-        for (auto& w : m_marked)
-            if (w.lock().get() == &item) return true;
+        for (auto& m : m_marked)
+            if (m.item.lock().get() == &item) return true;
         return false;
     }
 

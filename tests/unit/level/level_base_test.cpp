@@ -1,5 +1,5 @@
 // The level base's own helpers on the test level: auto-pick, marking an item
-// once, and the latch of the first ending.
+// once (and taking the pick-up off again), and the latch of the first ending.
 #include <gtest/gtest.h>
 
 #include "fixture_level.h"
@@ -47,6 +47,22 @@ TEST_F(FixtureLevel, MarkingAnItemAgainAddsNoSecondPickUp) {
     engine::Audio::clearPlayed();
     ball->onClick().call();
     EXPECT_EQ(played("itemClicked"), 1);
+}
+
+TEST_F(FixtureLevel, AnUnmarkedItemIsNotPickedUpUntilMarkedAgain) {
+    auto ball = content().m_ball1;
+    script->markPickable(*ball);
+    script->unmarkPickable(*ball);
+    script->unmarkPickable(*ball);
+    engine::Audio::clearPlayed();
+    ball->onClick().call();
+    EXPECT_EQ(played("itemClicked"), 0);
+    EXPECT_FALSE(ball->isDisposed());
+    script->markPickable(*ball);
+    script->markPickable(*ball);
+    ball->onClick().call();
+    EXPECT_EQ(played("itemClicked"), 1);
+    EXPECT_TRUE(ball->isDisposed());
 }
 
 TEST_F(FixtureLevel, AfterTheFirstEndingNoStoryPageHandlerOrPanReactionRuns) {
