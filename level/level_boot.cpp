@@ -32,6 +32,7 @@
 #include "level/levels/level_wurenji.h"
 #include "level/levels/level_yumao.h"
 #include "level/levels/level_zhentou.h"
+#include "level/levels/level_zhenxianbao.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -62,12 +63,13 @@ void boot() {
     rt.registerComponent<LevelChuWuGuan>("LevelChuWuGuan");
     rt.registerComponent<LevelWuRenJi>("LevelWuRenJi");
     rt.registerComponent<LevelZhenTou>("LevelZhenTou");
-    rt.registerComponent<LevelHaveARest>("LevelHaveARest");
     rt.registerComponent<LevelCleanShit>("LevelCleanShit");
     rt.registerComponent<LevelFountain>("LevelFountain");
     rt.registerComponent<LevelGouLiangSaLe>("LevelGouLiangSaLe");
+    rt.registerComponent<LevelHaveARest>("LevelHaveARest");
     rt.registerComponent<LevelMagicSister>("LevelMagicSister");
     rt.registerComponent<LevelYuMao>("LevelYuMao");
+    rt.registerComponent<LevelZhenXianBao>("LevelZhenXianBao");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
