@@ -23,6 +23,8 @@
 #include "level/levels/level_hot.h"
 #include "level/levels/level_icecream.h"
 #include "level/levels/level_iphone.h"
+#include "level/levels/level_findpicture.h"
+#include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_laoshujia.h"
 #include "level/levels/level_magicsister.h"
@@ -70,6 +72,7 @@ void boot() {
     rt.registerComponent<LevelMagicSister>("LevelMagicSister");
     rt.registerComponent<LevelYuMao>("LevelYuMao");
     rt.registerComponent<LevelZhenXianBao>("LevelZhenXianBao");
+    rt.registerComponent<LevelFindPicture>("LevelFindPicture");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
