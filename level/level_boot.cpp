@@ -17,15 +17,15 @@
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
 #include "level/levels/level_fangshai.h"
+#include "level/levels/level_findpicture.h"
 #include "level/levels/level_fountain.h"
 #include "level/levels/level_gouliangsale.h"
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_hot.h"
 #include "level/levels/level_icecream.h"
 #include "level/levels/level_iphone.h"
-#include "level/levels/level_findpicture.h"
-#include "level/levels/level_fountain.h"
 #include "level/levels/level_jihejiguan.h"
+#include "level/levels/level_kouxiangtang.h"
 #include "level/levels/level_laoshujia.h"
 #include "level/levels/level_magicsister.h"
 #include "level/levels/level_menglu.h"
@@ -73,6 +73,7 @@ void boot() {
     rt.registerComponent<LevelYuMao>("LevelYuMao");
     rt.registerComponent<LevelZhenXianBao>("LevelZhenXianBao");
     rt.registerComponent<LevelFindPicture>("LevelFindPicture");
+    rt.registerComponent<LevelKouXiangTang>("LevelKouXiangTang");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
