@@ -27,6 +27,7 @@
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_kouxiangtang.h"
 #include "level/levels/level_laoshujia.h"
+#include "level/levels/level_liuyiliu.h"
 #include "level/levels/level_magicsister.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_tianqiyugao.h"
@@ -74,6 +75,7 @@ void boot() {
     rt.registerComponent<LevelZhenXianBao>("LevelZhenXianBao");
     rt.registerComponent<LevelFindPicture>("LevelFindPicture");
     rt.registerComponent<LevelKouXiangTang>("LevelKouXiangTang");
+    rt.registerComponent<LevelLiuYiLiu>("LevelLiuYiLiu");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
