@@ -31,6 +31,7 @@
 #include "level/levels/level_magicsister.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_podongniuzaiku.h"
+#include "level/levels/level_qiantiao.h"
 #include "level/levels/level_tianqiyugao.h"
 #include "level/levels/level_waitsisiter.h"
 #include "level/levels/level_wurenji.h"
@@ -76,6 +77,7 @@ void boot() {
     rt.registerComponent<LevelZhenXianBao>("LevelZhenXianBao");
     rt.registerComponent<LevelFindPicture>("LevelFindPicture");
     rt.registerComponent<LevelKouXiangTang>("LevelKouXiangTang");
+    rt.registerComponent<LevelQianTiao>("LevelQianTiao");
     rt.registerComponent<LevelPoDongNiuZaiKu>("LevelPoDongNiuZaiKu");
     rt.registerComponent<LevelLiuYiLiu>("LevelLiuYiLiu");
     // Every change ends any drag and drops the manager, so the next scene
