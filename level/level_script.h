@@ -124,6 +124,12 @@ protected:
         });
     }
 
+    // Shows or hides an item kept in a container as the container opens and
+    // closes; a picked-up item has left the scene and is left alone.
+    static void showWhileInScene(ui::Object& item, bool shown) {
+        if (!item.isDisposed()) item.setVisible(shown);
+    }
+
     // Shows the item, makes it pickable and picks it up as a tap would. Only
     // the pick-up runs (not the item's other click handlers), so an item may
     // auto-pick itself from its own handler; with a full backpack the frame

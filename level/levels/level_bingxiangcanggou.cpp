@@ -74,9 +74,7 @@ void LevelBingXiangCangGou::onClickedClock(int count) {
 }
 
 void LevelBingXiangCangGou::onOpenbingxiang(bool open) {
-    // Once picked up the frozen ham has left the scene: the door no longer shows it.
-    auto& ham = *m_UI_LevelCurrent->m_Content->m_huotuichang;
-    if (!ham.isDisposed()) ham.setVisible(open);
+    showWhileInScene(*m_UI_LevelCurrent->m_Content->m_huotuichang, open);
 }
 
 void LevelBingXiangCangGou::onDropOnBingXiang(const std::string& dropped, const std::string& target) {

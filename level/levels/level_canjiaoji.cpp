@@ -34,9 +34,7 @@ void LevelCanJiaoJi::onStart() {
 }
 
 void LevelCanJiaoJi::onOpenguizi(bool open) {
-    // Once picked up the camera has left the scene: the cupboard no longer shows it.
-    auto& camera = *m_UI_LevelCurrent->m_Content->m_xiangji;
-    if (!camera.isDisposed()) camera.setVisible(open);
+    showWhileInScene(*m_UI_LevelCurrent->m_Content->m_xiangji, open);
 }
 
 void LevelCanJiaoJi::onClickedBear() {

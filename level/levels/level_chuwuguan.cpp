@@ -34,10 +34,6 @@ void LevelChuWuGuan::onStart() {
     hookEndings({"t4"}, {"t2", "t5"});
 }
 
-void LevelChuWuGuan::showWhileInScene(ui::Object& water, bool open) {
-    if (!water.isDisposed()) water.setVisible(open);
-}
-
 void LevelChuWuGuan::onOpenbingxiang(bool open) { showWhileInScene(*m_UI_LevelCurrent->m_Content->m_water01, open); }
 
 void LevelChuWuGuan::onOpenyigui(bool open) { showWhileInScene(*m_UI_LevelCurrent->m_Content->m_water02, open); }

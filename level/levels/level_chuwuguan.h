@@ -31,6 +31,4 @@ public:
 
 private:
     bool isWater(const std::string& dropped) const;
-    // The water shows with its container open, unless it has been picked up.
-    static void showWhileInScene(ui::Object& water, bool open);
 };

@@ -49,9 +49,7 @@ void LevelGouLiangSaLe::playStoryIndex(int index) {
 }
 
 void LevelGouLiangSaLe::onOpenbingxiang(bool open) {
-    // Once picked up the dog food has left the scene: the door no longer shows it.
-    auto& food = *m_UI_LevelCurrent->m_Content->m_gouliang;
-    if (!food.isDisposed()) food.setVisible(open);
+    showWhileInScene(*m_UI_LevelCurrent->m_Content->m_gouliang, open);
 }
 
 void LevelGouLiangSaLe::onDropOnBingXiang(const std::string& dropped, const std::string& target) {
