@@ -13,6 +13,7 @@
 #include "level/levels/level_cankuidashu.h"
 #include "level/levels/level_chuwuguan.h"
 #include "level/levels/level_cleanshit.h"
+#include "level/levels/level_clearobjects.h"
 #include "level/levels/level_daodian.h"
 #include "level/levels/level_doginair.h"
 #include "level/levels/level_dropfromhigh.h"
@@ -80,6 +81,7 @@ void boot() {
     rt.registerComponent<LevelQianTiao>("LevelQianTiao");
     rt.registerComponent<LevelPoDongNiuZaiKu>("LevelPoDongNiuZaiKu");
     rt.registerComponent<LevelLiuYiLiu>("LevelLiuYiLiu");
+    rt.registerComponent<LevelClearObjects>("LevelClearObjects");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
