@@ -30,6 +30,7 @@
 #include "level/levels/level_laoshujia.h"
 #include "level/levels/level_liuyiliu.h"
 #include "level/levels/level_magicsister.h"
+#include "level/levels/level_majianggou.h"
 #include "level/levels/level_menglu.h"
 #include "level/levels/level_podongniuzaiku.h"
 #include "level/levels/level_qiantiao.h"
@@ -82,6 +83,7 @@ void boot() {
     rt.registerComponent<LevelPoDongNiuZaiKu>("LevelPoDongNiuZaiKu");
     rt.registerComponent<LevelLiuYiLiu>("LevelLiuYiLiu");
     rt.registerComponent<LevelClearObjects>("LevelClearObjects");
+    rt.registerComponent<LevelMaJiangGou>("LevelMaJiangGou");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
