@@ -1,8 +1,11 @@
 #include "shell/app_enter_scene_controller.h"
 
+#include <string>
+
 #include "UIQuillor/UI_UILogo.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "shell/adapters/taptap_controller.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
@@ -40,6 +43,29 @@ std::shared_ptr<UIQuillor::UI_UILogo> showLogoOverlay() {
     return logo;
 }
 
+namespace {
+void closeLogo(const std::weak_ptr<UIQuillor::UI_UILogo>& logo) {
+    if (auto l = logo.lock(); l && !l->isDisposed()) {
+        l->removeFromParent();
+        l->dispose();
+    }
+}
+
+// Checked in the tween phase of each frame, which runs after the frame's starts
+// and before it is drawn.
+void closeLogoWhenSceneStarts(std::weak_ptr<UIQuillor::UI_UILogo> logo, std::string scene) {
+    auto& rt = engine::Runtime::get();
+    const bool started = rt.activeSceneName() == scene && rt.frameIndex() >= rt.sceneLoadFrame() + 1;
+    const bool failed = rt.activeSceneName() != scene && rt.pendingScene() != scene;
+    if (started || failed || logo.expired()) {
+        closeLogo(logo);
+        return;
+    }
+    tween::sequence().interval(1.0 / 60).callback(
+        [logo = std::move(logo), scene = std::move(scene)] { closeLogoWhenSceneStarts(logo, scene); });
+}
+}  // namespace
+
 void AppEnterSceneController::onStart() {
     engine::App::setMultiTouch(false);
     engine::App::setTargetFrameRate(60);
@@ -49,7 +75,7 @@ void AppEnterSceneController::onStart() {
     std::weak_ptr<UIQuillor::UI_UILogo> logo = m_UI_UILogo;
     tween::sequence()
         .interval(kLeaveAfter)
-        .callback([] {
+        .callback([logo] {
             if (auto* tap = engine::findFirst<taptapController>())
                 tap->TapTapLogin();
             else
@@ -58,18 +84,17 @@ void AppEnterSceneController::onStart() {
                 engine::Log::error("no GameController; the game cannot leave the entry scene");
                 return;
             }
-            if (Prefs::IsHelpPlayed())
+            if (Prefs::IsHelpPlayed()) {
                 GameController::inst->ChangeSceneToMain();
-            else
+            } else {
                 GameController::inst->ChangeSceneToHelp();
+                // Nothing covers this change: the logo goes as the comic starts,
+                // so the comic's first frame is drawn alone.
+                closeLogoWhenSceneStarts(logo, "Help");
+            }
         })
         .interval(kLogoStays)
-        .callback([logo] {
-            if (auto l = logo.lock()) {
-                l->removeFromParent();
-                l->dispose();
-            }
-        });
+        .callback([logo] { closeLogo(logo); });
 
     if (DataController::inst)
         DataController::inst->InitGame(Prefs::InitState());

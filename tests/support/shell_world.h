@@ -51,6 +51,11 @@ public:
         engine::Runtime::get().frame(kFrame);
         clock_->advance(kFrame);
     }
+    // One frame of another length (a slow frame in the window).
+    void frame(double dt) {
+        engine::Runtime::get().frame(dt);
+        clock_->advance(dt);
+    }
     void frames(long n) {
         for (long i = 0; i < n; ++i) frame();
     }

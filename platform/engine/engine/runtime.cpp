@@ -359,6 +359,7 @@ bool Runtime::loadSceneNow(std::string_view name) {
 void Runtime::destroyRoot(Object& o) { o.destroyNow(); }
 
 void Runtime::performLoad(const std::string& name) {
+    sceneLoadFrame_ = frame_;
     const nlohmann::json scene = scenes_.at(name);  // copy: a creation step may add descriptions
     // The old scene goes first: everything not marked to survive.
     // Over a copy: a destroy step may create objects.

@@ -108,6 +108,9 @@ public:
     // Loads at once (start of the game, tests).
     bool loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // The frame at whose end the active scene was loaded; its objects start in
+    // the next frame, which is the first to draw them.
+    std::uint64_t sceneLoadFrame() const { return sceneLoadFrame_; }
     const std::string& pendingScene() const { return pendingScene_; }
 
     // --- waits ---
@@ -154,6 +157,7 @@ private:
 
     double time_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t sceneLoadFrame_ = 0;
     std::uint64_t seq_ = 0;
     std::shared_ptr<RealClock> realClock_;
     std::vector<std::shared_ptr<Object>> roots_;

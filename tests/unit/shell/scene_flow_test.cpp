@@ -85,6 +85,20 @@ TEST_F(SceneFlow, MainIsCoveredByTheTipsOverlayUntilTwoPointZeroFive) {
     EXPECT_FALSE(overlayOf("UILoadingWithBack"));
 }
 
+TEST_F(SceneFlow, ASlowFrameKeepsTheCoverUntilTheNewSceneIsDrawn) {
+    game().ChangeSceneToMain();
+    world.seconds(1.95);
+    // A slow frame: the next one runs the load and the uncovering together.
+    world.frame(0.2);
+    world.frames(1);
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_TRUE(overlayOf("UILoadingWithBack")) << "an empty screen would be drawn now";
+    world.frames(1);  // the new scene starts and draws, still covered
+    EXPECT_TRUE(overlayOf("UILoadingWithBack"));
+    world.frames(2);
+    EXPECT_FALSE(overlayOf("UILoadingWithBack"));
+}
+
 struct NextCase {
     const char* from;
     const char* scene;  // after 2.1 s
