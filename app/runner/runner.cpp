@@ -118,10 +118,22 @@ std::filesystem::path Runner::prefsFile() const {
     return dir / "prefs.json";
 }
 
+namespace {
+// A scenario's store is thrown away: unless TMPDIR names a folder, a
+// memory-backed one keeps the store's synced writes from waiting on the disk.
+std::filesystem::path scratchFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::error_code ec;
+    if ((!tmp || !*tmp) && std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+}  // namespace
+
 void Runner::resetStore() {
     if (options_.dataDir.empty()) {
         if (tempDir_.empty()) {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "tailwag-run-XXXXXX").string();
+            std::string tmpl = (scratchFolder() / "tailwag-run-XXXXXX").string();
             if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary data folder"};
             tempDir_ = tmpl;
         }
