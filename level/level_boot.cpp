@@ -24,6 +24,7 @@
 #include "level/levels/level_havearest.h"
 #include "level/levels/level_hot.h"
 #include "level/levels/level_icecream.h"
+#include "level/levels/level_zihuaxiang.h"
 #include "level/levels/level_iphone.h"
 #include "level/levels/level_jihejiguan.h"
 #include "level/levels/level_kouxiangtang.h"
@@ -84,6 +85,7 @@ void boot() {
     rt.registerComponent<LevelLiuYiLiu>("LevelLiuYiLiu");
     rt.registerComponent<LevelClearObjects>("LevelClearObjects");
     rt.registerComponent<LevelMaJiangGou>("LevelMaJiangGou");
+    rt.registerComponent<LevelZiHuaXiang>("LevelZiHuaXiang");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
