@@ -231,6 +231,13 @@ void Runner::addBuiltins() {
         // Wins over assets/settings.json, which every launch reads again.
         engine::Settings::setOverride(l.args[1], l.args[2]);
     });
+    addCommand("seed", [](Runner&, const Line& l) {
+        expectArgs(l, 1);
+        double n = number(l, 1);
+        if (n < 0 || n != std::floor(n) || n > 9007199254740992.0) throw Malformed{"seed takes a whole number up to 2^53"};
+        // From here on; a later launch seeds the source again from --seed.
+        engine::Random::seed(static_cast<std::uint64_t>(n));
+    });
     addCommand("locale", [](Runner& r, const Line& l) {
         expectArgs(l, 1);
         r.locale_ = l.args[1];
