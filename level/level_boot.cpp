@@ -41,6 +41,7 @@
 #include "level/levels/level_yumao.h"
 #include "level/levels/level_zhentou.h"
 #include "level/levels/level_zhenxianbao.h"
+#include "level/levels/level_redgreenlight.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -86,6 +87,7 @@ void boot() {
     rt.registerComponent<LevelClearObjects>("LevelClearObjects");
     rt.registerComponent<LevelMaJiangGou>("LevelMaJiangGou");
     rt.registerComponent<LevelZiHuaXiang>("LevelZiHuaXiang");
+    rt.registerComponent<LevelRedGreenLight>("LevelRedGreenLight");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
