@@ -42,6 +42,7 @@
 #include "level/levels/level_zhentou.h"
 #include "level/levels/level_zhenxianbao.h"
 #include "level/levels/level_redgreenlight.h"
+#include "level/levels/level_beerandcoffe.h"
 #include "shell/scene_change.h"
 
 namespace level {
@@ -88,6 +89,7 @@ void boot() {
     rt.registerComponent<LevelMaJiangGou>("LevelMaJiangGou");
     rt.registerComponent<LevelZiHuaXiang>("LevelZiHuaXiang");
     rt.registerComponent<LevelRedGreenLight>("LevelRedGreenLight");
+    rt.registerComponent<LevelBeerAndCoffe>("LevelBeerAndCoffe");
     // Every change ends any drag and drops the manager, so the next scene
     // starts with a fresh agent.
     shell::onSceneChange("drag reset", [] { DragAndDropManager::resetForSceneChange(); });
