@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "level/level_controller.h"
 #include "runner/ui_commands.h"
+#include "touch.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "shell/prefs.h"
@@ -172,11 +173,7 @@ void addEndingCommands(runner::Runner& r) {
         std::vector<std::pair<std::weak_ptr<ui::Controller>, int>> pages;
         if (auto* frame = engine::findFirst<LevelController>(); frame && frame->viewAlive())
             collectPages(frame->m_UI_LevelCurrentView, pages);
-        const auto p = back->localToRoot({back->width() / 2, back->height() / 2});
-        ui::root().pointerDown(0, p);
-        run.runFrames(1);
-        ui::root().pointerUp(0, p);
-        run.runFrames(1);
+        tapAt(run, centreOf(*back));
         if (engine::Scenes::activeName() != scene && engine::Scenes::activeName() != "Main")
             throw runner::Failure{"expected Back to lead to the main menu, got " + engine::Scenes::activeName()};
         const auto entries = endingEntries(level);

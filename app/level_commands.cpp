@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "level/level_controller.h"
 #include "runner/ui_commands.h"
+#include "touch.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "ui/button.h"
@@ -41,19 +42,6 @@ std::shared_ptr<ui::Object> need(const std::string& path) {
     return o;
 }
 
-ui::Vec2 centre(const ui::Object& o) { return o.localToRoot({o.width() / 2, o.height() / 2}); }
-
-bool onScreen(ui::Vec2 p) {
-    const auto& root = ui::root();
-    return p.x >= 0 && p.y >= 0 && p.x < root.width() && p.y < root.height();
-}
-
-bool isWithin(const ui::Object* hit, const ui::Object& o) {
-    for (; hit; hit = hit->parent())
-        if (hit == &o) return true;
-    return false;
-}
-
 // The content's move of the current pan has ended (its xy gear value reached).
 bool panSettled(const LevelController& frame) {
     auto& content = frame.m_Content;
@@ -70,15 +58,12 @@ void pan(Runner& r, const Line& l, const std::string& direction) {
     auto button = direction == "left" ? frame.m_UI->m_BtnLeft : frame.m_UI->m_BtnRight;
     const std::string name = direction == "left" ? "BtnLeft" : "BtnRight";
     if (!button->effectiveVisible()) throw Failure{"expected " + name + " shown for a pan " + direction + ", got it hidden"};
-    const ui::Vec2 p = centre(*button);
+    const ui::Vec2 p = centreOf(*button);
     auto* hit = ui::root().hitTest(p);
     if (!isWithin(hit, *button))
         throw Failure{"expected " + name + " to take the tap, got it covered by " +
                       (hit ? (hit->name().empty() ? hit->packageItemName() : hit->name()) : std::string("nothing"))};
-    ui::root().pointerDown(0, p);
-    r.runFrames(1);
-    ui::root().pointerUp(0, p);
-    r.runFrames(1);
+    tapAt(r, p);
     for (int i = 0; i < 600 && !panSettled(frame); ++i) r.runFrames(1);
 }
 
@@ -99,6 +84,13 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+const std::string& levelNumberArg(const Line& l, std::size_t i) {
+    const std::string& n = Runner::arg(l, i);
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
+        throw Malformed{"'" + l.args[0] + "' takes a level number, got '" + n + "'"};
+    return n;
+}
 
 void enterLevel(Runner& r, const std::string& n) {
     auto* game = GameController::inst;
@@ -123,10 +115,7 @@ void addLevelCommands(Runner& runner) {
     runner.addCommand("level", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);
         Runner::needLaunch(r, l);
-        const std::string& n = l.args[1];
-        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
-            throw Malformed{"'level' takes a level number, got '" + n + "'"};
-        enterLevel(r, n);
+        enterLevel(r, levelNumberArg(l, 1));
     });
     runner.addCommand("pan", [](Runner& r, const Line& l) {
         Runner::expectArgs(l, 1);
@@ -139,7 +128,7 @@ void addLevelCommands(Runner& runner) {
         Runner::needLaunch(r, l);
         auto o = need(l.args[1]);
         for (int pans = 0; pans < 3; ++pans) {
-            const ui::Vec2 p = centre(*o);
+            const ui::Vec2 p = centreOf(*o);
             if (onScreen(p)) return;
             if (p.y < 0 || p.y >= ui::root().height())
                 throw Failure{"expected a pan to bring " + l.args[1] + " on the screen, but it is above or below it"};
@@ -152,7 +141,7 @@ void addLevelCommands(Runner& runner) {
         Runner::needLaunch(r, l);
         if (!ui::root().touchDown()) throw Failure{"'hover' needs a held touch ('drag FROM TO hold'), got none"};
         const ui::Vec2 a = ui::root().touchPosition(0);
-        const ui::Vec2 b = centre(*need(l.args[1]));
+        const ui::Vec2 b = centreOf(*need(l.args[1]));
         if (!onScreen(b)) throw Failure{"expected " + l.args[1] + " on the screen for a hover, got it off the screen"};
         constexpr int kSteps = 12;
         for (int i = 1; i <= kSteps; ++i) {

@@ -10,6 +10,9 @@ namespace app {
 
 void addLevelCommands(runner::Runner& r);
 
+// Argument i of a line as a level number (digits only), else a malformed line.
+const std::string& levelNumberArg(const runner::Line& l, std::size_t i);
+
 // From wherever the game is, into level N (no stamina charged), until its scene has started.
 void enterLevel(runner::Runner& r, const std::string& n);
 

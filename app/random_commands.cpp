@@ -15,6 +15,7 @@
 #include "engine/runtime.h"
 #include "level/level_controller.h"
 #include "level_commands.h"
+#include "touch.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "ui/component.h"
@@ -29,34 +30,14 @@ using runner::Line;
 using runner::Malformed;
 using runner::Runner;
 
-ui::Vec2 centre(const ui::Object& o) { return o.localToRoot({o.width() / 2, o.height() / 2}); }
-
-bool onScreen(ui::Vec2 p) {
-    const auto& root = ui::root();
-    return p.x >= 0 && p.y >= 0 && p.x < root.width() && p.y < root.height();
-}
-
-bool within(const ui::Object* hit, const ui::Object& o) {
-    for (; hit; hit = hit->parent())
-        if (hit == &o) return true;
-    return false;
-}
-
 // Every object a tap at its centre would reach: shown, on the screen, not covered.
 void reachable(const std::shared_ptr<ui::Object>& o, std::vector<std::shared_ptr<ui::Object>>& out) {
     if (!o || o->isDisposed() || !o->visible()) return;
     if (auto c = std::dynamic_pointer_cast<ui::Component>(o))
         for (auto& child : c->children()) reachable(child, out);
     if (!o->touchable()) return;
-    const auto p = centre(*o);
-    if (onScreen(p) && within(ui::root().hitTest(p), *o)) out.push_back(o);
-}
-
-void tapAt(Runner& r, ui::Vec2 p) {
-    ui::root().pointerDown(0, p);
-    r.runFrames(1);
-    ui::root().pointerUp(0, p);
-    r.runFrames(1);
+    const auto p = centreOf(*o);
+    if (onScreen(p) && isWithin(ui::root().hitTest(p), *o)) out.push_back(o);
 }
 
 void dragTo(Runner& r, ui::Vec2 from, ui::Vec2 to) {
@@ -108,7 +89,7 @@ void randomPlay(Runner& r, const std::string& level, long steps) {
         for (auto& c : ui::root().children()) reachable(c, targets);
         const int roll = static_cast<int>(pick(100));
         if (roll < 40 && !targets.empty()) {
-            tapAt(r, centre(*targets[pick(targets.size())]));
+            tapAt(r, centreOf(*targets[pick(targets.size())]));
         } else if (roll < 60) {
             auto& pack = frame->backpack();
             std::vector<std::shared_ptr<ui::Object>> items;
@@ -116,14 +97,14 @@ void randomPlay(Runner& r, const std::string& level, long steps) {
                 for (auto& c : pack->children())
                     if (c->effectiveVisible()) items.push_back(c);
             if (!items.empty() && !targets.empty())
-                dragTo(r, centre(*items[pick(items.size())]), centre(*targets[pick(targets.size())]));
+                dragTo(r, centreOf(*items[pick(items.size())]), centreOf(*targets[pick(targets.size())]));
         } else if (roll < 70) {
             auto& button = chance(50) ? frame->m_UI->m_BtnLeft : frame->m_UI->m_BtnRight;
-            if (button && button->effectiveVisible()) tapAt(r, centre(*button));
+            if (button && button->effectiveVisible()) tapAt(r, centreOf(*button));
         } else if (roll < 90) {
             r.waitSeconds(0.1 + static_cast<double>(pick(20)) / 10.0);
         } else if (roll < 92) {
-            if (auto& pause = frame->m_UI->m_BtnPause; pause && pause->effectiveVisible()) tapAt(r, centre(*pause));
+            if (auto& pause = frame->m_UI->m_BtnPause; pause && pause->effectiveVisible()) tapAt(r, centreOf(*pause));
         } else {
             tapAt(r, {static_cast<float>(pick(1280)), static_cast<float>(pick(720))});
         }
@@ -139,9 +120,7 @@ void addRandomCommands(Runner& runner) {
         // backpack, pans, waits, pauses; whatever dialog opens is played too.
         Runner::expectArgs(l, 2);
         Runner::needLaunch(r, l);
-        const std::string& level = l.args[1];
-        if (level.empty() || level.find_first_not_of("0123456789") != std::string::npos)
-            throw Malformed{"'random' takes a level number, got '" + level + "'"};
+        const std::string& level = levelNumberArg(l, 1);
         const double steps = Runner::number(l, 2);
         if (steps < 0 || steps > 100000 || steps != std::floor(steps))
             throw Malformed{"'random' takes a whole number of steps up to 100000"};
