@@ -107,6 +107,13 @@ protected:
         return child && dropped == child->name();
     }
 
+    // The child is still in the scene: an item the player picked up is
+    // disposed, and nothing may show, hide or mark it again.
+    template <class T>
+    static bool inScene(const std::shared_ptr<T>& child) {
+        return child && !child->isDisposed();
+    }
+
     // Makes an item pickable: a tap (or a click fired by code) picks it up.
     // Marking it again adds nothing.
     void markPickable(ui::Object& item) {

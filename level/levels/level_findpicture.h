@@ -14,29 +14,27 @@ class UI_touxiangErHa;
 enum class FindPictureStoryState { init = 0, gameover = 1, gamewin = 2 };
 
 class LevelFindPicture
-    : public level::LevelScript<LevelFindPicture,
-                                UIQuillor::UI_LevelFindPicture,
-                                FindPictureStoryState> {
+    : public level::LevelScript<LevelFindPicture, UIQuillor::UI_LevelFindPicture, FindPictureStoryState> {
 public:
-  using StoryState = FindPictureStoryState;
-  // Husky heads found.
-  int dogSelected = 0;
-  // The sixth head was found; the countdown stops after its next tick.
-  bool breakOut = false;
-  // Seconds left.
-  int TotalTime = 20;
+    using StoryState = FindPictureStoryState;
+    // Husky heads found.
+    int dogSelected = 0;
+    // The sixth head was found; the countdown stops after its next tick.
+    bool breakOut = false;
+    // Seconds left.
+    int TotalTime = 20;
 
-  void onStart() override;
-  void onClickedOnErHa(UIQuillor::UI_touxiangErHa *head);
+    void onStart() override;
+    void onClickedOnErHa(UIQuillor::UI_touxiangErHa* head);
 
-  static constexpr int kHeads = 6;
-  static constexpr double kWolfSeconds = 1.5;
+    static constexpr int kHeads = 6;
+    static constexpr double kWolfSeconds = 1.5;
 
 private:
-  // The countdown: one tick a second until the loss, or until the first
-  // tick after the sixth find. It dies with the script.
-  void startTime();
-  void tick();
-  void showTime();
-  void showFound();
+    // The countdown: one tick a second until the loss, or until the first
+    // tick after the sixth find. It dies with the script.
+    void startTime();
+    void tick();
+    void showTime();
+    void showFound();
 };

@@ -8,25 +8,18 @@
 #include "UIQuillor/UI_LevelFountain.h"
 #include "level/level_script.h"
 
-enum class FountainStoryState {
-  init = 0,
-  gameover = 1,
-  gamewin = 2,
-  pengquanZanTing = 3
-};
+enum class FountainStoryState { init = 0, gameover = 1, gamewin = 2, pengquanZanTing = 3 };
 
-class LevelFountain
-    : public level::LevelScript<LevelFountain, UIQuillor::UI_LevelFountain,
-                                FountainStoryState> {
+class LevelFountain : public level::LevelScript<LevelFountain, UIQuillor::UI_LevelFountain, FountainStoryState> {
 public:
-  using StoryState = FountainStoryState;
+    using StoryState = FountainStoryState;
 
-  void onStart() override;
-  void OnPauseBtnClicked();
-  void onClickedPausePengQuan();
-  void onDropOnPengQuan(const std::string &dropped, const std::string &target);
-  void onClickedOnGirl();
-  void onClickedOnLittleBoy();
+    void onStart() override;
+    void OnPauseBtnClicked();
+    void onClickedPausePengQuan();
+    void onDropOnPengQuan(const std::string& dropped, const std::string& target);
+    void onClickedOnGirl();
+    void onClickedOnLittleBoy();
 
-  static constexpr double kPanSeconds = 0.75;
+    static constexpr double kPanSeconds = 0.75;
 };

@@ -9,30 +9,22 @@
 #include "UIQuillor/UI_LevelJiHeJiGuan.h"
 #include "level/level_script.h"
 
-enum class JiHeJiGuanStoryState {
-  init = 0,
-  dogItem01 = 1,
-  dogItem02 = 2,
-  gameover = 3,
-  gamewin = 4
-};
+enum class JiHeJiGuanStoryState { init = 0, dogItem01 = 1, dogItem02 = 2, gameover = 3, gamewin = 4 };
 
 class LevelJiHeJiGuan
-    : public level::LevelScript<LevelJiHeJiGuan, UIQuillor::UI_LevelJiHeJiGuan,
-                                JiHeJiGuanStoryState> {
+    : public level::LevelScript<LevelJiHeJiGuan, UIQuillor::UI_LevelJiHeJiGuan, JiHeJiGuanStoryState> {
 public:
-  using StoryState = JiHeJiGuanStoryState;
+    using StoryState = JiHeJiGuanStoryState;
 
-  void onStart() override;
-  void onOpenbingxiang(bool open);
-  void onOpenbingxiangUp(bool open);
-  void onOpenyigui(bool open);
-  void isTrunOnChatou(bool on);
-  void onOpenBaoXianGui(bool open);
-  void canNotOpenBaoXianGui();
-  void onDropOnBaoXianGui(const std::string &dropped,
-                          const std::string &target);
-  void onDropOnDogIdle(const std::string &dropped, const std::string &target);
+    void onStart() override;
+    void onOpenbingxiang(bool open);
+    void onOpenbingxiangUp(bool open);
+    void onOpenyigui(bool open);
+    void isTrunOnChatou(bool on);
+    void onOpenBaoXianGui(bool open);
+    void canNotOpenBaoXianGui();
+    void onDropOnBaoXianGui(const std::string& dropped, const std::string& target);
+    void onDropOnDogIdle(const std::string& dropped, const std::string& target);
 
-  static constexpr double kPoisonSeconds = 0.75;
+    static constexpr double kPoisonSeconds = 0.75;
 };

@@ -10,19 +10,17 @@
 
 enum class LaoShuJiaStoryState { init = 0, gameover = 1, gamewin = 2 };
 
-class LevelLaoShuJia
-    : public level::LevelScript<LevelLaoShuJia, UIQuillor::UI_LevelLaoShuJia,
-                                LaoShuJiaStoryState> {
+class LevelLaoShuJia : public level::LevelScript<LevelLaoShuJia, UIQuillor::UI_LevelLaoShuJia, LaoShuJiaStoryState> {
 public:
-  using StoryState = LaoShuJiaStoryState;
+    using StoryState = LaoShuJiaStoryState;
 
-  void onStart() override;
-  void onOpenbingxiang(bool open);
-  void onOpenguizi(bool open);
-  void isTrunOnChatou(bool on);
-  void onClickedLaoShuDong();
-  void onDropOnDogIdle(const std::string &dropped, const std::string &target);
+    void onStart() override;
+    void onOpenbingxiang(bool open);
+    void onOpenguizi(bool open);
+    void isTrunOnChatou(bool on);
+    void onClickedLaoShuDong();
+    void onDropOnDogIdle(const std::string& dropped, const std::string& target);
 
-  static constexpr double kTrapSeconds = 1.0;
-  static constexpr double kPanSeconds = 1.2;
+    static constexpr double kTrapSeconds = 1.0;
+    static constexpr double kPanSeconds = 1.2;
 };
