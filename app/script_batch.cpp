@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -55,12 +54,18 @@ std::vector<fs::path> expand(const std::vector<std::string>& paths, bool& ok) {
 // The scenario up to its first ending dialog, then the regression's own checks;
 // empty when it opens no ending dialog.
 std::string endingPart(const std::string& text) {
-    static const std::regex dialogLine(R"(^\s*expect\s+dialog\s+(win|lose)\s*(#.*)?$)");
+    // "expect dialog win" or "expect dialog lose", a comment allowed after it.
+    auto isEndingDialog = [](const std::string& line) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string expect, dialog, which, more;
+        return static_cast<bool>(words >> expect >> dialog >> which) && !(words >> more) && expect == "expect" &&
+               dialog == "dialog" && (which == "win" || which == "lose");
+    };
     std::istringstream in(text);
     std::string line, out;
     while (std::getline(in, line)) {
         out += line + "\n";
-        if (std::regex_match(line, dialogLine)) return out + "expect recorded\nleave\n";
+        if (isEndingDialog(line)) return out + "expect recorded\nleave\n";
     }
     return {};
 }
