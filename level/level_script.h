@@ -41,6 +41,7 @@ public:
         m_UI_LevelCurrent = View::CreateInstance();
         if (!m_UI_LevelCurrent) {
             engine::Log::error(levelName() + ": the level view cannot be built");
+            cancelStart();  // its handlers would reach into the missing view
             return;
         }
         const auto& root = ui::root();
@@ -70,6 +71,7 @@ protected:
         auto* frame = object().template get<LevelController>();
         if (!frame) {
             engine::Log::error(levelName() + ": no LevelController beside the level script");
+            cancelStart();
             return;
         }
         auto& v = *m_UI_LevelCurrent;

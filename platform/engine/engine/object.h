@@ -60,12 +60,18 @@ public:
     // Expires when the component is destroyed; used to bind other timed work to it.
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
+protected:
+    // From onCreate: the component cannot work (what it needs could not be
+    // made, and it said so); its onStart will not run.
+    void cancelStart() { startCancelled_ = true; }
+
 private:
     friend class Object;
     friend class Runtime;
     Object* object_ = nullptr;
     bool destroyed_ = false;
     bool started_ = false;
+    bool startCancelled_ = false;
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 

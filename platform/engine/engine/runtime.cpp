@@ -140,7 +140,7 @@ void Runtime::runStarts() {
         toStart_.clear();
         for (auto& w : batch) {
             auto c = w.lock();
-            if (!c || c->destroyed_ || c->started_) continue;
+            if (!c || c->destroyed_ || c->started_ || c->startCancelled_) continue;
             if (c->object_ && c->object_->pendingDestroyInChain()) continue;  // goes at the end of this frame
             c->started_ = true;
             c->onStart();

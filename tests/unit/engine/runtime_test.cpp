@@ -53,6 +53,25 @@ protected:
     std::shared_ptr<engine::ManualClock> clock;
 };
 
+// A component whose creation could not make what it needs is never started.
+struct Broken : engine::Component {
+    void onCreate() override {
+        trace.push_back("create broken");
+        cancelStart();
+    }
+    void onStart() override { trace.push_back("start broken"); }
+};
+
+TEST_F(RuntimeTest, AComponentThatCancelsItsStartIsNeverStarted) {
+    rt().registerComponent<Broken>("Broken");
+    ASSERT_TRUE(rt().addSceneDescription(
+        {{"name", "B"}, {"objects", {{{"name", "b"}, {"components", {{{"type", "Broken"}}, {{"type", "Probe"}, {"fields", {{"id", "p"}}}}}}}}}},
+        "test"));
+    ASSERT_TRUE(rt().loadSceneNow("B"));
+    frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"create broken", "create p", "start p"}));
+}
+
 TEST_F(RuntimeTest, EveryCreationStepRunsBeforeAnyStartStep) {
     addScene("A", {"a1", "a2"});
     ASSERT_TRUE(rt().loadSceneNow("A"));
