@@ -450,6 +450,8 @@ int Runner::runText(const std::string& text, const std::string& fileName) {
 void Runner::playPath(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Malformed{"cannot read the scenario " + file.string()};
+    // Its sound expectations count from where its path begins, as in its own run.
+    soundMark_ = engine::Audio::played().size();
     std::string raw;
     int number = 0;
     bool inLevel = false;
