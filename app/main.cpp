@@ -24,6 +24,7 @@
 #include "runner/runner.h"
 #include "screenshot_command.h"
 #include "script_batch.h"
+#include "window_run.h"
 #include "startup/startup.h"
 #include "ui/root.h"
 
@@ -52,52 +53,6 @@ int screenshot(runner::Options opt, const std::string& script, const std::string
     return 0;
 }
 
-int windowed(const runner::Options& opt, double quitAfter) {
-    std::string why;
-    if (!desktop::Window::displayAvailable(&why)) {
-        std::cerr << "tailwag: cannot open the window (" << why << ").\n"
-                  << "tailwag: to play without a window, run: tailwag --headless --script FILE\n"
-                  << "tailwag: for a picture of the screen: tailwag --screenshot FILE.png [--script FILE]\n";
-        return 1;
-    }
-    engine::Log::setEcho(opt.echoLog);
-    auto& rt = engine::Runtime::get();
-    if (!opt.dataDir.empty()) engine::App::setPersistentDataPath(opt.dataDir);
-    startup::Options start;
-    start.store = [] {
-        const auto dataDir = engine::App::persistentDataPath();
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        return std::make_unique<engine::FilePrefStore>(dataDir / "prefs.json");
-    };
-    startup::startEngine(std::move(start));
-    auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
-    engine::Audio::setBackend(audio);
-
-    int rc = 0;
-    {
-        desktop::Window window;
-        desktop::WindowOptions wo;
-        wo.quitAfter = quitAfter;
-        if (!window.open(wo, &why)) {
-            std::cerr << "tailwag: " << why << "\n"
-                      << "tailwag: to play without a window, run: tailwag --headless --script FILE\n";
-            rc = 1;
-        } else {
-            const std::string entry = bootGame(opt.assets);
-            if (entry.empty() || !rt.loadSceneNow(entry)) {
-                std::cerr << "tailwag: the game could not start (entry scene \"" << entry << "\")\n";
-                rc = 1;
-            } else {
-                window.run();
-            }
-        }
-        startup::stopEngine();
-    }
-    engine::Audio::setBackend(nullptr);
-    audio.reset();
-    return rc;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,5 +132,5 @@ int main(int argc, char** argv) {
         plain.setBoot([](runner::Runner& run) { return bootGame(run.options().assets); });
         return plain.runText("launch\nwait 10\n", "(start)");
     }
-    return windowed(opt, quitAfter);
+    return app::runWindowed(opt, quitAfter, [](const std::filesystem::path& assets) { return bootGame(assets); });
 }
