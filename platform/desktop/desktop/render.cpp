@@ -113,7 +113,9 @@ std::string urlCaption(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-// A picture without a label is decorative: it draws no caption.
+// A picture without a label is decorative: it draws no caption. A greyed
+// picture is a silhouette: its words would give away what it shows (an ending
+// not reached yet), so it draws none either.
 std::string objectCaption(const ui::Object& o) { return o.label(); }
 
 // A loader with neither a picture nor a url draws nothing, so an item made of
@@ -164,12 +166,12 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
             if (tint != ui::Color{}) k.fill = {static_cast<Uint8>((k.fill.r + tint.r) / 2), static_cast<Uint8>((k.fill.g + tint.g) / 2),
                                                static_cast<Uint8>((k.fill.b + tint.b) / 2), 255};
             box(out, m, w, h, k, style);
-            caption(out, m, w, h, objectCaption(o), k.text, style);
+            if (!style.grayed) caption(out, m, w, h, objectCaption(o), k.text, style);
             return;
         }
         case ui::Kind::MovieClip:
             box(out, m, w, h, kMovie, style);
-            caption(out, m, w, h, objectCaption(o), kMovie.text, style);
+            if (!style.grayed) caption(out, m, w, h, objectCaption(o), kMovie.text, style);
             return;
         case ui::Kind::Graph: {
             auto& g = static_cast<const ui::Graph&>(o);
@@ -226,7 +228,7 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
             auto content = l.content();
             if (!content && !l.url().empty()) {
                 box(out, m, w, h, kLoader, style);
-                caption(out, m, w, h, urlCaption(l.url()), kLoader.text, style);
+                if (!style.grayed) caption(out, m, w, h, urlCaption(l.url()), kLoader.text, style);
                 return;
             }
             collectChildren(l, m, style, out);
@@ -280,7 +282,7 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
             auto& c = static_cast<const ui::Component&>(o);
             if (!hasDisplayedChild(c) && !o.label().empty()) {
                 box(out, m, w, h, kComponent, style);
-                caption(out, m, w, h, o.label(), kComponent.text, style);
+                if (!style.grayed) caption(out, m, w, h, o.label(), kComponent.text, style);
                 return;
             }
             collectChildren(c, m, style, out);

@@ -293,6 +293,36 @@ TEST_F(RenderTest, ButtonsKeepTheirEmptyIconSlotAndPickablesShowTheirCaption) {
     EXPECT_EQ(texts, std::vector<std::string>{"bone"});
 }
 
+// A greyed picture (an ending not reached yet) shows no caption: it would tell the ending.
+TEST_F(RenderTest, AGreyedPictureShowsNoCaption) {
+    ui::root().reset();
+    auto shown = std::make_shared<ui::Loader>();
+    shown->setSize(200, 100);
+    shown->setUrl("ui://nowhere/the-uncle-slips");
+    ui::root().addChild(shown);
+    auto greyed = std::make_shared<ui::Loader>();
+    greyed->setXY(300, 0);
+    greyed->setSize(200, 100);
+    greyed->setUrl("ui://nowhere/the-dog-wins");
+    greyed->setGrayed(true);
+    ui::root().addChild(greyed);
+    auto greyedImage = std::make_shared<ui::Image>();  // the same inside a greyed item
+    greyedImage->setLabel("the dog wins again");
+    greyedImage->setSize(100, 100);
+    auto holder = std::make_shared<ui::Component>();
+    holder->setXY(600, 0);
+    holder->setSize(100, 100);
+    holder->setGrayed(true);
+    holder->addChild(greyedImage);
+    ui::root().addChild(holder);
+    desktop::DrawList list;
+    desktop::collectRoot(ui::root(), list);
+    std::vector<std::string> texts;
+    for (auto& it : list)
+        if (it.type == desktop::DrawItem::Type::Text) texts.push_back(it.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"the-uncle-slips"});
+}
+
 std::shared_ptr<ui::TextField> textAt(float x, float y, float w, float h, const std::string& s) {
     auto t = std::make_shared<ui::TextField>();
     t->setXY(x, y);
