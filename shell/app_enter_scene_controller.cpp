@@ -1,17 +1,15 @@
 #include "shell/app_enter_scene_controller.h"
 
-#include <string>
-
 #include "UIQuillor/UI_UILogo.h"
 #include "engine/app.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
 #include "shell/adapters/taptap_controller.h"
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "shell/overlay.h"
 #include "shell/packages.h"
 #include "shell/prefs.h"
+#include "shell/scene_change.h"
 #include "tween/sequence.h"
 #include "ui/package.h"
 #include "ui/root.h"
@@ -51,19 +49,6 @@ void closeLogo(const std::weak_ptr<UIQuillor::UI_UILogo>& logo) {
     }
 }
 
-// Checked in the tween phase of each frame, which runs after the frame's starts
-// and before it is drawn.
-void closeLogoWhenSceneStarts(std::weak_ptr<UIQuillor::UI_UILogo> logo, std::string scene) {
-    auto& rt = engine::Runtime::get();
-    const bool started = rt.activeSceneName() == scene && rt.frameIndex() >= rt.sceneLoadFrame() + 1;
-    const bool failed = rt.activeSceneName() != scene && rt.pendingScene() != scene;
-    if (started || failed || logo.expired()) {
-        closeLogo(logo);
-        return;
-    }
-    tween::sequence().interval(1.0 / 60).callback(
-        [logo = std::move(logo), scene = std::move(scene)] { closeLogoWhenSceneStarts(logo, scene); });
-}
 }  // namespace
 
 void AppEnterSceneController::onStart() {
@@ -90,7 +75,7 @@ void AppEnterSceneController::onStart() {
                 GameController::inst->ChangeSceneToHelp();
                 // Nothing covers this change: the logo goes as the comic starts,
                 // so the comic's first frame is drawn alone.
-                closeLogoWhenSceneStarts(logo, "Help");
+                shell::afterSceneLoaded("Help", 1, [logo] { closeLogo(logo); });
             }
         })
         .interval(kLogoStays)

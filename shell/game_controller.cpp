@@ -51,27 +51,16 @@ void sceneChanged() { shell::runSceneChangeHooks(); }
 
 // Covers a scene change: the load after 2 s, the overlay off 0.05 s later.
 // The sequence belongs to no scene; it runs on across the load it performs.
-// The cover goes only once the new scene has been drawn under it: a slow frame
-// that runs the load and the uncovering together must not show an empty screen.
-void uncoverWhenDrawn(std::string scene, std::weak_ptr<ui::Object> overlay) {
-    auto& rt = engine::Runtime::get();
-    const bool drawn = rt.activeSceneName() == scene && rt.frameIndex() >= rt.sceneLoadFrame() + 2;
-    const bool failed = rt.activeSceneName() != scene && rt.pendingScene() != scene;  // logged by the load
-    auto cover = overlay.lock();
-    if (drawn || failed || !cover || cover->isDisposed()) {
-        GameController::closeOverlay(cover);
-        return;
-    }
-    tween::sequence().interval(1.0 / 60).callback(
-        [scene = std::move(scene), overlay] { uncoverWhenDrawn(scene, overlay); });
-}
-
 void loadCovered(std::string scene, std::weak_ptr<ui::Object> overlay) {
     tween::sequence()
         .interval(GameController::kCoverSeconds)
         .callback([scene] { engine::Scenes::load(scene); })
         .interval(GameController::kUncoverSeconds)
-        .callback([scene, overlay] { uncoverWhenDrawn(scene, overlay); });
+        // The cover goes only once the new scene has been drawn under it: a slow frame
+        // that runs the load and the uncovering together must not show an empty screen.
+        .callback([scene, overlay] {
+            shell::afterSceneLoaded(scene, 2, [overlay] { GameController::closeOverlay(overlay.lock()); });
+        });
 }
 
 template <class D>

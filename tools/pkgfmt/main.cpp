@@ -82,6 +82,16 @@ void dropEmpty(json& j, const char* key) {
     if (it != j.end() && (it->is_array() || it->is_object()) && it->empty()) j.erase(it);
 }
 
+// A child's block of one kind without its defaults, its keys in the package's
+// order; the block goes when nothing is left in it.
+void compactBlock(json& c, const char* block, const json& defaults) {
+    if (!c.contains(block)) return;
+    json& b = c[block];
+    for (auto& [key, def] : defaults.items()) drop(b, key.c_str(), def);
+    b = ordered(b, block);
+    dropEmpty(c, block);
+}
+
 // A page list of one page is written as the page.
 void onePage(json& j, const char* key) {
     auto it = j.find(key);
@@ -112,43 +122,11 @@ json compactChild(json c, const PackageDesc& pkg, const ItemDesc& item) {
     drop(c, "touchable", true);
     drop(c, "grayed", false);
     drop(c, "label", "");
-    if (c.contains("text")) {
-        json& t = c["text"];
-        drop(t, "value", "");
-        drop(t, "key", item.id + "-" + name);
-        drop(t, "font", "");
-        drop(t, "size", 24);
-        drop(t, "color", "#000000");
-        drop(t, "align", "left");
-        drop(t, "valign", "top");
-        drop(t, "singleLine", false);
-        t = ordered(t, "text");
-        dropEmpty(c, "text");
-    }
-    if (c.contains("loader")) {
-        json& l = c["loader"];
-        drop(l, "url", "");
-        drop(l, "align", "left");
-        drop(l, "valign", "top");
-        drop(l, "fill", "none");
-        l = ordered(l, "loader");
-        dropEmpty(c, "loader");
-    }
-    if (c.contains("graph")) {
-        json& g = c["graph"];
-        drop(g, "shape", "rect");
-        drop(g, "color", "#00000000");
-        g = ordered(g, "graph");
-        dropEmpty(c, "graph");
-    }
-    if (c.contains("movieclip")) {
-        json& m = c["movieclip"];
-        drop(m, "frames", 1);
-        drop(m, "fps", 12);
-        drop(m, "playing", true);
-        m = ordered(m, "movieclip");
-        dropEmpty(c, "movieclip");
-    }
+    compactBlock(c, "text", {{"value", ""}, {"key", item.id + "-" + name}, {"font", ""}, {"size", 24},
+                             {"color", "#000000"}, {"align", "left"}, {"valign", "top"}, {"singleLine", false}});
+    compactBlock(c, "loader", {{"url", ""}, {"align", "left"}, {"valign", "top"}, {"fill", "none"}});
+    compactBlock(c, "graph", {{"shape", "rect"}, {"color", "#00000000"}});
+    compactBlock(c, "movieclip", {{"frames", 1}, {"fps", 12}, {"playing", true}});
     if (c.contains("list")) {
         json& l = c["list"];
         drop(l, "layout", "column");
