@@ -95,7 +95,7 @@ void BM_ScreenPaint(benchmark::State& state, const Screen& screen) {
         state.SkipWithError("the scenario failed");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sr = SDL_CreateSoftwareRenderer(surface);
     {
         desktop::Painter painter(sr, desktop::FontBook::shared());

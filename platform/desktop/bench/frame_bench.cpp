@@ -43,7 +43,7 @@ void busyScreen() {
 
 void BM_BusyFrame(benchmark::State& state) {
     busyScreen();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
         desktop::Painter painter(r, desktop::FontBook::shared());

@@ -374,6 +374,10 @@ Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_
 Painter::~Painter() {
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, s] : sprites_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [key, s] : solids_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
@@ -536,174 +540,240 @@ void Painter::draw(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
-    // Texts not drawn for a while go.
+    // Texts and shapes not drawn for a while go.
     std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.used > 120; });
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (paintCount_ - it->second.used > 120) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
+    auto sweep = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (paintCount_ - it->second.used > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
+    };
+    sweep(texts_);
+    sweep(sprites_);
+    sweep(solids_);
+}
+
+void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
+    rows_.assign(1, rect);
+    fills(rows_, color);
+}
+
+void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
+    if (rects.empty() || color.a == 0) return;
+    if (color.a == 255) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRects(r_, rects.data(), static_cast<int>(rects.size()));
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // A blended fill is many times slower than a copy of an opaque texture
+    // with its alpha modulated, so translucent fills copy from a solid texture.
+    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    Solid& solid = solids_[rgb];
+    if (solid.texture && (solid.w < ow_ || solid.h < oh_)) {
+        SDL_DestroyTexture(solid.texture);
+        solid.texture = nullptr;
+    }
+    if (!solid.texture) {
+        solid.w = std::max(ow_, 1);
+        solid.h = std::max(oh_, 1);
+        solid.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h);
+        if (!solid.texture) {
+            solids_.erase(rgb);
+            return;
+        }
+        std::vector<Uint32> pixels(static_cast<std::size_t>(solid.w) * static_cast<std::size_t>(solid.h), 0xFF000000u | rgb);
+        SDL_UpdateTexture(solid.texture, nullptr, pixels.data(), solid.w * 4);
+        SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_BLEND);
+    }
+    solid.used = paintCount_;
+    SDL_SetTextureAlphaMod(solid.texture, color.a);
+    const SDL_Rect area{0, 0, solid.w, solid.h};
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect dst{};
+        if (!SDL_IntersectRect(&r, &area, &dst)) continue;
+        const SDL_Rect src{0, 0, dst.w, dst.h};
+        SDL_RenderCopy(r_, solid.texture, &src, &dst);
     }
 }
+
+namespace {
+std::uint32_t packColor(SDL_Color c) {
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+SDL_Color unpackColor(std::uint32_t v) {
+    return {static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), static_cast<Uint8>(v >> 24)};
+}
+}  // namespace
 
 void Painter::shape(const DrawItem& it) {
     if (it.w <= 0 || it.h <= 0) return;
-    std::vector<ui::Vec2> pts;
     const float pxPerUnit = k_ * it.m.scale();
-    switch (it.shape) {
-        case DrawItem::Shape::Rect:
-            pts = {{0, 0}, {it.w, 0}, {it.w, it.h}, {0, it.h}};
-            break;
-        case DrawItem::Shape::RoundRect: {
-            const float r = std::min({it.radius, it.w / 2, it.h / 2});
-            if (r * pxPerUnit < 1) {
-                pts = {{0, 0}, {it.w, 0}, {it.w, it.h}, {0, it.h}};
-                break;
-            }
-            const ui::Vec2 centres[4] = {{it.w - r, r}, {it.w - r, it.h - r}, {r, it.h - r}, {r, r}};
-            constexpr int kSteps = 8;
-            for (int q = 0; q < 4; ++q) {
-                for (int s = 0; s <= kSteps; ++s) {
-                    double a = (q - 1) * std::numbers::pi / 2 + s * (std::numbers::pi / 2) / kSteps;
-                    pts.push_back({centres[q].x + r * static_cast<float>(std::cos(a)), centres[q].y + r * static_cast<float>(std::sin(a))});
-                }
-            }
-            break;
-        }
-        case DrawItem::Shape::Ellipse: {
-            const int n = std::clamp(static_cast<int>(std::max(it.w, it.h) * pxPerUnit / 3), 16, 96);
-            for (int i = 0; i < n; ++i) {
-                double a = 2 * std::numbers::pi * i / n;
-                pts.push_back({it.w / 2 * (1 + static_cast<float>(std::cos(a))), it.h / 2 * (1 + static_cast<float>(std::sin(a)))});
-            }
-            break;
-        }
-    }
-    if (it.stroke.a > 0 && std::min(it.w, it.h) * pxPerUnit > 6) {
-        polygon(pts, it.m, it.stroke, 0);
-        polygon(pts, it.m, it.fill, 1.5f);
-    } else {
-        polygon(pts, it.m, it.fill, 0);
-    }
-}
-
-// The inside of a convex output polygon as whole-pixel rows (pixels whose
-// centre lies inside; `widen` pixels more on each side), rows of equal span
-// merged. Opaque colours are written without blending.
-void Painter::spans(const std::vector<ui::Vec2>& q, SDL_Color color, float widen) {
-    if (q.size() < 3 || color.a == 0) return;
-    float ymin = q[0].y, ymax = q[0].y;
-    for (auto& v : q) ymin = std::min(ymin, v.y), ymax = std::max(ymax, v.y);
-    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
-    const int j0 = std::max(static_cast<int>(std::floor(ymin + 0.5f - widen)), clip.y);
-    const int j1 = std::min(static_cast<int>(std::ceil(ymax - 0.5f + widen)), clip.y + clip.h - 1);
-    std::vector<SDL_Rect>& rows = rows_;
-    rows.clear();
-    const std::size_t n = q.size();
-    for (int j = j0; j <= j1; ++j) {
-        const float yc = std::clamp(static_cast<float>(j) + 0.5f, ymin + 1e-3f, ymax - 1e-3f);
-        float xl = 1e30f, xr = -1e30f;
-        for (std::size_t i = 0; i < n; ++i) {
-            const ui::Vec2 a = q[i], b = q[(i + 1) % n];
-            if ((a.y <= yc && b.y > yc) || (b.y <= yc && a.y > yc)) {
-                const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
-                xl = std::min(xl, x), xr = std::max(xr, x);
-            }
-        }
-        if (xl > xr) continue;
-        const int i0 = static_cast<int>(std::ceil(xl - 0.5f - widen));
-        const int i1 = static_cast<int>(std::floor(xr - 0.5f + widen));
-        if (i1 < i0) continue;
-        if (!rows.empty() && rows.back().x == i0 && rows.back().w == i1 - i0 + 1 && rows.back().y + rows.back().h == j)
-            ++rows.back().h;
-        else
-            rows.push_back({i0, j, i1 - i0 + 1, 1});
-    }
-    if (rows.empty()) return;
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRects(r_, rows.data(), static_cast<int>(rows.size()));
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-}
-
-// A convex polygon (local points, clockwise on screen), shrunk by `inset`
-// output pixels, with a one-pixel feathered rim so edges look smooth.
-void Painter::polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset) {
-    if (local.size() < 3 || color.a == 0) return;
-    // An upright rectangle: crisp edges on whole pixels, no rim.
-    if (local.size() == 4 && m.axisAligned() && inset == 0) {
-        ui::Vec2 a = out(m, local[0]), b = out(m, local[2]);
-        SDL_FRect fr{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-        SDL_Rect rr{static_cast<int>(std::lround(fr.x)), static_cast<int>(std::lround(fr.y)),
-                    static_cast<int>(std::lround(fr.x + fr.w)) - static_cast<int>(std::lround(fr.x)),
-                    static_cast<int>(std::lround(fr.y + fr.h)) - static_cast<int>(std::lround(fr.y))};
-        if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(r_, &rr);
-        if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    const bool stroked = it.stroke.a > 0 && std::min(it.w, it.h) * pxPerUnit > 6;
+    const float radius = it.shape == DrawItem::Shape::RoundRect ? std::min({it.radius, it.w / 2, it.h / 2}) : 0.0f;
+    const bool round = it.shape == DrawItem::Shape::Ellipse || radius * pxPerUnit >= 1;
+    if (!round && !stroked && it.m.axisAligned()) {
+        // An upright rectangle: crisp edges on whole pixels, no rim.
+        const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
+        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        if (x1 > x0 && y1 > y0) fill({x0, y0, x1 - x0, y1 - y0}, it.fill);
         return;
     }
-    const std::size_t n = local.size();
-    std::vector<ui::Vec2> p(n);
-    ui::Vec2 centre{0, 0};
-    for (std::size_t i = 0; i < n; ++i) {
-        p[i] = out(m, local[i]);
-        centre = centre + p[i];
+    if (it.fill.a == 0 && !stroked) return;
+    // The shape's own axes in output pixels; its centre is what a turn or a flip keeps.
+    const ui::Vec2 ex{it.m.a * k_, it.m.b * k_}, ey{it.m.c * k_, it.m.d * k_};
+    const float sx = ex.length(), sy = ey.length();
+    SpriteKey key;
+    key.kind = it.shape == DrawItem::Shape::Ellipse ? 2 : 1;
+    key.w4 = static_cast<int>(std::lround(it.w * sx * 4));
+    key.h4 = static_cast<int>(std::lround(it.h * sy * 4));
+    key.r4 = key.kind == 2 ? 0 : static_cast<int>(std::lround(radius * std::min(sx, sy) * 4));
+    if (!it.m.axisAligned()) {
+        const double turns = std::atan2(ex.y, ex.x) / (2 * std::numbers::pi);
+        key.turn = static_cast<int>(std::lround((turns - std::floor(turns)) * 4096)) % 4096;
     }
-    centre = centre * (1.0f / static_cast<float>(n));
-    // Outward normal at each vertex: the mean of its two edges' normals.
-    std::vector<ui::Vec2> normal(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        ui::Vec2 prev = p[(i + n - 1) % n], next = p[(i + 1) % n];
-        ui::Vec2 e1 = p[i] - prev, e2 = next - p[i];
-        ui::Vec2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
-        auto norm = [](ui::Vec2 v) {
-            float l = v.length();
-            return l > 1e-6f ? v * (1 / l) : ui::Vec2{0, 0};
-        };
-        ui::Vec2 nv = norm(norm(n1) + norm(n2));
-        // Face away from the centre whatever the winding.
-        if ((p[i].x - centre.x) * nv.x + (p[i].y - centre.y) * nv.y < 0) nv = nv * -1;
-        normal[i] = nv;
+    const ui::Vec2 c = out(it.m, {it.w / 2, it.h / 2});
+    int ax = static_cast<int>(std::floor(c.x)), ay = static_cast<int>(std::floor(c.y));
+    key.fx = static_cast<int>(std::lround((c.x - static_cast<float>(ax)) * 4));
+    key.fy = static_cast<int>(std::lround((c.y - static_cast<float>(ay)) * 4));
+    if (key.fx == 4) ++ax, key.fx = 0;
+    if (key.fy == 4) ++ay, key.fy = 0;
+    key.fill = packColor(it.fill);
+    key.stroke = stroked ? packColor(it.stroke) : 0;
+    Sprite& s = sprite(key);
+    s.used = paintCount_;
+    if (!s.inside.empty()) {
+        rows_.clear();
+        for (const SDL_Rect& r : s.inside) rows_.push_back({r.x + ax, r.y + ay, r.w, r.h});
+        fills(rows_, s.insideColor);
     }
-    const float feather = 0.5f;
-    // The inside, two pixels in from the rim, as whole-pixel rows; then as
-    // triangles the band between, and the edge with its feathered rim.
-    constexpr float kBand = 2.0f;
-    std::vector<ui::Vec2> deep(n);
-    for (std::size_t i = 0; i < n; ++i) deep[i] = p[i] - normal[i] * (inset + feather + kBand);
-    spans(deep, color, color.a == 255 ? 0.5f : 0.0f);
-    std::vector<SDL_Vertex> v;
-    v.reserve(3 * n);
-    const SDL_Color clear{color.r, color.g, color.b, 0};
-    for (std::size_t i = 0; i < n; ++i) v.push_back({{deep[i].x, deep[i].y}, color, {0, 0}});
-    for (std::size_t i = 0; i < n; ++i) {
-        ui::Vec2 q = p[i] - normal[i] * (inset + feather);
-        v.push_back({{q.x, q.y}, color, {0, 0}});
+    for (const auto& [src, at] : s.tiles) {
+        const SDL_Rect dst{at.x + ax, at.y + ay, src.w, src.h};
+        SDL_RenderCopy(r_, s.texture, &src, &dst);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        ui::Vec2 q = p[i] - normal[i] * (inset - feather);
-        v.push_back({{q.x, q.y}, clear, {0, 0}});
-    }
-    std::vector<int> idx;
-    idx.reserve(n * 6);
-    const int N = static_cast<int>(n);
-    auto ring = [&](int r) {
-        idx.clear();
-        for (int i = 0; i < N; ++i) {
-            int a = r * N + i, b = r * N + (i + 1) % N;
-            int oa = a + N, ob = b + N;
-            idx.insert(idx.end(), {a, oa, ob, a, ob, b});
+}
+
+// Coverage from the signed distance to the outline at each pixel's centre
+// (a one-pixel feathered rim); an outline is 1.5 px of the stroke colour
+// inside the edge, under the fill.
+Painter::Sprite& Painter::sprite(const SpriteKey& key) {
+    auto found = sprites_.find(key);
+    if (found != sprites_.end()) return found->second;
+    Sprite& s = sprites_[key];
+    const float W = static_cast<float>(key.w4) / 4, H = static_cast<float>(key.h4) / 4, R = static_cast<float>(key.r4) / 4;
+    const float cx = static_cast<float>(key.fx) / 4, cy = static_cast<float>(key.fy) / 4;
+    const double angle = 2 * std::numbers::pi * key.turn / 4096;
+    const float cs = static_cast<float>(std::cos(angle)), sn = static_cast<float>(std::sin(angle));
+    const bool ellipse = key.kind == 2, stroked = key.stroke != 0;
+    const SDL_Color F = unpackColor(key.fill), S = unpackColor(key.stroke);
+    auto distance = [&](float px, float py) {
+        const float dx = px - cx, dy = py - cy;
+        const float u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+        if (ellipse) {
+            const float a = std::max(W / 2, 1e-3f), b = std::max(H / 2, 1e-3f);
+            const float k0 = std::hypot(u / a, v / b), k1 = std::hypot(u / (a * a), v / (b * b));
+            return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(a, b);
         }
-        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        const float qx = std::abs(u) - (W / 2 - R), qy = std::abs(v) - (H / 2 - R);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - R;
     };
-    // The band is one colour: opaque, it is written without blending.
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    ring(0);
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    ring(1);
+    auto coverage = [](float d, float inset) { return std::clamp(0.5f - d - inset, 0.0f, 1.0f); };
+    // Straight-alpha colour of a pixel at distance d: the fill over the outline.
+    auto colour = [&](float d) -> SDL_Color {
+        const float af = F.a / 255.0f * coverage(d, stroked ? 1.5f : 0.0f);
+        const float as = stroked ? S.a / 255.0f * coverage(d, 0) : 0.0f;
+        const float A = af + as * (1 - af);
+        if (A <= 0) return {0, 0, 0, 0};
+        auto mix = [&](Uint8 f, Uint8 st) {
+            return static_cast<Uint8>(std::lround(std::clamp((f * af + st * as * (1 - af)) / A, 0.0f, 255.0f)));
+        };
+        return {mix(F.r, S.r), mix(F.g, S.g), mix(F.b, S.b), static_cast<Uint8>(std::lround(A * 255))};
+    };
+    s.insideColor = colour(-1e6f);
+    const float deep = -0.5f - (stroked ? 1.5f : 0.0f);  // at or below: the inside colour
+    const float ext = std::abs(cs) * W / 2 + std::abs(sn) * H / 2 + 2, eyt = std::abs(sn) * W / 2 + std::abs(cs) * H / 2 + 2;
+    const int i0 = static_cast<int>(std::floor(cx - ext)), i1 = static_cast<int>(std::ceil(cx + ext));
+    const int j0 = static_cast<int>(std::floor(cy - eyt)), j1 = static_cast<int>(std::ceil(cy + eyt));
+    const int bw = i1 - i0 + 1, bh = j1 - j0 + 1;
+    std::vector<Uint32> rim(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+    auto put = [&](int i, int j, float d) {
+        const SDL_Color p = colour(d);
+        if (p.a) rim[static_cast<std::size_t>(j - j0) * bw + (i - i0)] = packColor(p);
+    };
+    // Along a row the distance to a convex outline falls then rises: the inside
+    // is one run, found from both ends.
+    for (int j = j0; j <= j1; ++j) {
+        const float py = static_cast<float>(j) + 0.5f;
+        int left = i0;
+        for (; left <= i1; ++left) {
+            const float d = distance(static_cast<float>(left) + 0.5f, py);
+            if (d <= deep) break;
+            put(left, j, d);
+        }
+        if (left > i1) continue;
+        int right = i1;
+        for (; right > left; --right) {
+            const float d = distance(static_cast<float>(right) + 0.5f, py);
+            if (d <= deep) break;
+            put(right, j, d);
+        }
+        if (!s.inside.empty() && s.inside.back().x == left && s.inside.back().w == right - left + 1 &&
+            s.inside.back().y + s.inside.back().h == j)
+            ++s.inside.back().h;
+        else
+            s.inside.push_back({left, j, right - left + 1, 1});
+    }
+    // The rim in bands of a few rows, cut where a band has no ink for a while,
+    // packed on shelves: only pixels with ink are copied when drawn.
+    constexpr int kBand = 8, kGap = 8;
+    std::vector<SDL_Rect> pieces;
+    for (int b = 0; b < bh; b += kBand) {
+        const int h = std::min(kBand, bh - b);
+        int start = -1, last = -1;
+        for (int x = 0; x <= bw; ++x) {
+            bool ink = false;
+            for (int y = b; x < bw && y < b + h && !ink; ++y) ink = rim[static_cast<std::size_t>(y) * bw + x] != 0;
+            if (ink) {
+                if (start < 0) start = x;
+                last = x;
+            } else if (start >= 0 && (x - last > kGap || x == bw)) {
+                pieces.push_back({start, b, last - start + 1, h});
+                start = -1;
+            }
+        }
+    }
+    if (pieces.empty()) return s;
+    const int atlasW = bw;
+    int shelfX = 0, shelfY = 0;
+    std::vector<SDL_Point> at(pieces.size());
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        if (shelfX + pieces[n].w > atlasW) shelfX = 0, shelfY += kBand;
+        at[n] = {shelfX, shelfY};
+        shelfX += pieces[n].w;
+    }
+    const int atlasH = shelfY + kBand;
+    std::vector<Uint32> atlas(static_cast<std::size_t>(atlasW) * static_cast<std::size_t>(atlasH), 0);
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        const SDL_Rect& p = pieces[n];
+        for (int y = 0; y < p.h; ++y)
+            std::memcpy(&atlas[static_cast<std::size_t>(at[n].y + y) * atlasW + at[n].x],
+                        &rim[static_cast<std::size_t>(p.y + y) * bw + p.x], static_cast<std::size_t>(p.w) * 4);
+        s.tiles.push_back({{at[n].x, at[n].y, p.w, p.h}, {p.x + i0, p.y + j0}});
+    }
+    s.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasW, atlasH);
+    if (!s.texture) {
+        s.tiles.clear();
+        return s;
+    }
+    SDL_UpdateTexture(s.texture, nullptr, atlas.data(), atlasW * 4);
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    return s;
 }
 
 namespace {
@@ -787,15 +857,14 @@ std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int m
 }
 }  // namespace
 
-Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line) {
-    auto key = std::make_tuple(face, px, line);
+Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line, SDL_Color color) {
+    auto key = std::make_tuple(face, px, line, (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture t;
         TTF_Font* f = fonts_.open(*static_cast<const FontBook::Face*>(face), px);
         if (f && !line.empty()) {
-            // White glyphs, tinted per draw: one texture serves every colour.
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
                 t.texture = SDL_CreateTextureFromSurface(r_, s);
                 t.w = s->w;
                 t.h = s->h;
@@ -872,7 +941,7 @@ void Painter::text(const DrawItem& it) {
     else if (it.valign == 2) y = static_cast<float>(maxH - total);
     const bool straight = it.m.axisAligned() && it.m.a > 0 && it.m.d > 0;
     for (auto& line : lines) {
-        TextTexture* t = lineTexture(face, px, line);
+        TextTexture* t = lineTexture(face, px, line, it.color);
         if (t && t->texture) {
             float x = 0;
             if (it.halign == 1) x = (maxW - t->w) * 0.5f;
@@ -894,7 +963,6 @@ void Painter::text(const DrawItem& it) {
             if (straight) {
                 // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
                 const SDL_Rect dst{static_cast<int>(std::round(o0.x)), static_cast<int>(std::round(o0.y)), t->w, t->h};
-                SDL_SetTextureColorMod(t->texture, it.color.r, it.color.g, it.color.b);
                 SDL_SetTextureAlphaMod(t->texture, it.color.a);
                 SDL_RenderCopy(r_, t->texture, nullptr, &dst);
                 y += static_cast<float>(skip);
@@ -905,7 +973,7 @@ void Painter::text(const DrawItem& it) {
                 ui::Vec2 o = out(it.m, c[i]) + snap;
                 if (straight) o = {o0.x + snap.x + (i == 1 || i == 2 ? static_cast<float>(t->w) : 0.0f),
                                    o0.y + snap.y + (i >= 2 ? static_cast<float>(t->h) : 0.0f)};
-                v[i] = {{o.x, o.y}, it.color, uv[i]};
+                v[i] = {{o.x, o.y}, {255, 255, 255, it.color.a}, uv[i]};
             }
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(r_, t->texture, v, 4, idx, 6);
@@ -942,7 +1010,7 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 std::vector<std::string> layoutProblems(const DrawList& list, float designW, float designH) {
     std::vector<std::string> problems;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(designW), static_cast<int>(designH), 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+                                                          SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {"no surface to measure on"};
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
@@ -1011,7 +1079,7 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
 // --- offscreen ---
 
 SDL_Surface* renderOffscreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
@@ -1044,7 +1112,8 @@ bool saveScreenshot(const std::string& file, int width, int height, std::string*
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(s->w);
     image.height = static_cast<png_uint_32>(s->h);
-    image.format = PNG_FORMAT_RGBA;
+    // ARGB8888 words in memory: B, G, R, A on a little-endian machine.
+    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     SDL_LockSurface(s);
     int ok = png_image_write_to_file(&image, file.c_str(), 0, s->pixels, s->pitch, nullptr);
     SDL_UnlockSurface(s);

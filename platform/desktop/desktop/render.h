@@ -6,6 +6,7 @@
 // painting (see signature()).
 #include <SDL.h>
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -102,8 +103,29 @@ private:
     // The output pixels an item may touch.
     SDL_Rect bounds(const DrawItem& item);
     void shape(const DrawItem& item);
-    void polygon(const std::vector<ui::Vec2>& local, const Affine& m, SDL_Color color, float inset);
-    void spans(const std::vector<ui::Vec2>& outPoints, SDL_Color color, float widen);
+    // A rect in one colour: opaque without blending, translucent as a copy of a solid texture.
+    void fill(const SDL_Rect& rect, SDL_Color color);
+    void fills(const std::vector<SDL_Rect>& rects, SDL_Color color);
+    // A shape as pixels, in output pixels about a whole-pixel anchor: the feathered rim
+    // packed in a texture, the inside as rows of one colour. Built once per look.
+    struct SpriteKey {
+        int kind = 0, w4 = 0, h4 = 0, r4 = 0, turn = 0, fx = 0, fy = 0;  // quarter pixels; 1/4096 turns
+        std::uint32_t fill = 0, stroke = 0;
+        auto operator<=>(const SpriteKey&) const = default;
+    };
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        std::vector<std::pair<SDL_Rect, SDL_Point>> tiles;  // where in the texture, where from the anchor
+        std::vector<SDL_Rect> inside;                       // from the anchor
+        SDL_Color insideColor{0, 0, 0, 0};
+        std::uint64_t used = 0;
+    };
+    Sprite& sprite(const SpriteKey& key);
+    struct Solid {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
     struct Layout {
         const void* face = nullptr;  // a FontBook::Face; null when the text cannot be drawn
         int px = 0, skip = 0, maxW = 0, maxH = 0;
@@ -114,7 +136,7 @@ private:
     using LayoutKey = std::tuple<std::string, int, int, int, int, int>;
     const Layout* layout(const DrawItem& item, float scale);
     void text(const DrawItem& item);
-    TextTexture* lineTexture(const void* face, int px, const std::string& line);
+    TextTexture* lineTexture(const void* face, int px, const std::string& line, SDL_Color color);
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
@@ -128,7 +150,10 @@ private:
     SDL_Rect viewport_{};
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Rect> rows_;
-    std::map<std::tuple<const void*, int, std::string>, TextTexture> texts_;
+    // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
+    std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
+    std::map<SpriteKey, Sprite> sprites_;
+    std::map<std::uint32_t, Solid> solids_;  // by RGB
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
 };

@@ -119,6 +119,41 @@ TEST_F(RenderTest, ColoursAtChosenPoints) {
     SDL_FreeSurface(s);
 }
 
+// Round, turned and see-through shapes: the inside, the outline and the feathered edge.
+TEST_F(RenderTest, RoundTurnedAndSeeThroughShapes) {
+    auto& root = ui::root();
+    root.reset();
+    auto dot = rect(100, 500.5f, 100, 100, {208, 48, 48, 255});
+    dot->setShape(ui::GraphShape::Ellipse);
+    root.addChild(dot);
+    auto turned = std::make_shared<ui::Image>();  // a picture: a round rect with an outline
+    turned->setXY(600, 400);
+    turned->setSize(200, 200);
+    turned->setPivot(0.5f, 0.5f, true);
+    turned->setRotation(45);
+    root.addChild(turned);
+    root.addChild(rect(100, 100, 300, 200, {208, 48, 48, 255}));
+    auto veil = rect(150, 120, 200, 160, {255, 255, 255, 255});
+    veil->setShape(ui::GraphShape::Ellipse);
+    veil->setAlpha(0.5f);
+    root.addChild(veil);
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    const Rgb background{244, 241, 234}, fill{197, 216, 236}, outline{143, 170, 200};
+    EXPECT_TRUE(near(pixel(s, 150, 550), {208, 48, 48}));  // the ellipse's inside
+    EXPECT_TRUE(near(pixel(s, 103, 503), background));     // ... not its box's corner
+    const Rgb edge = pixel(s, 150, 500);                   // its top edge halves a row of pixels
+    EXPECT_TRUE(edge.g > 80 && edge.g < 210) << edge.g;
+    EXPECT_TRUE(near(pixel(s, 600, 400), fill));  // the turned picture's centre
+    EXPECT_TRUE(near(pixel(s, 500, 305), background));  // where its unturned corner would be
+    int outlined = 0;  // its top corner, on the vertical through the centre
+    for (int y = 250; y < 280; ++y) outlined += near(pixel(s, 600, y), outline, 20);
+    EXPECT_GE(outlined, 1);
+    EXPECT_TRUE(near(pixel(s, 250, 200), {231, 151, 151}, 8));  // half-transparent white over the red box
+    EXPECT_TRUE(near(pixel(s, 152, 122), {208, 48, 48}));        // outside the see-through ellipse
+    SDL_FreeSurface(s);
+}
+
 TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
     // 1280 x 720 in a square: bars above and below.
     SDL_Surface* s = desktop::renderOffscreen(640, 640);
@@ -167,6 +202,8 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
         {"a box moves", [&] { root.childAt(0)->setX(130); }},
         {"a text changes", [&] { root.childAs<ui::TextField>(2)->setText("猫"); }},
         {"a veil fades", [&] { root.childAt(root.numChildren() - 1)->setAlpha(0.2f); }},
+        {"a picture turns", [&] { root.childAt(1)->setRotation(30); }},
+        {"a picture fades", [&] { root.childAt(1)->setAlpha(0.6f); }},
         {"a dialog comes", [&] {
              auto img = std::make_shared<ui::Image>();
              img->setXY(300, 200);
@@ -176,7 +213,7 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
          }},
         {"the list goes", [&] { root.removeChild(root.childAt(6)); }},
     };
-    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(kept);
     ASSERT_TRUE(kept && r);
     {
