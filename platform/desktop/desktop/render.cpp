@@ -378,6 +378,8 @@ Painter::~Painter() {
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [key, s] : solids_)
         if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [key, t] : turned_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
 ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
@@ -493,6 +495,113 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
     return true;
 }
 
+SDL_Rect Painter::clipOf(const DrawItem& it) const {
+    ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    const SDL_Rect want{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                        static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    const SDL_Rect cur = clips_.empty() ? viewport_ : clips_.back();
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&want, &cur, &both)) both = {cur.x, cur.y, 0, 0};
+    return both;
+}
+
+namespace {
+// Takes `cover` out of the rects; true when it took anything.
+bool subtract(std::vector<SDL_Rect>& rects, const SDL_Rect& cover) {
+    bool cut = false;
+    std::vector<SDL_Rect> left;
+    left.reserve(rects.size() + 4);
+    for (const SDL_Rect& a : rects) {
+        SDL_Rect i{};
+        if (!SDL_IntersectRect(&a, &cover, &i)) {
+            left.push_back(a);
+            continue;
+        }
+        cut = true;
+        if (i.y > a.y) left.push_back({a.x, a.y, a.w, i.y - a.y});
+        if (i.y + i.h < a.y + a.h) left.push_back({a.x, i.y + i.h, a.w, a.y + a.h - i.y - i.h});
+        if (i.x > a.x) left.push_back({a.x, i.y, i.x - a.x, i.h});
+        if (i.x + i.w < a.x + a.w) left.push_back({i.x + i.w, i.y, a.x + a.w - i.x - i.w, i.h});
+    }
+    rects.swap(left);
+    return cut;
+}
+}  // namespace
+
+// Screens stack: a page drawn over another hides it. What lies wholly under a
+// later opaque upright shape would be painted over pixel for pixel, so it is
+// not painted at all.
+void Painter::hiddenUnder(const DrawList& list) {
+    hidden_.assign(list.size(), 0);
+    trimmed_.assign(list.size(), 0);
+    parts_.resize(list.size());
+    // The pixels each opaque upright shape surely covers, within its clip.
+    std::vector<SDL_Rect> cover(list.size(), SDL_Rect{0, 0, 0, 0});
+    clips_.clear();
+    bool any = false;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const DrawItem& it = list[n];
+        if (it.type == DrawItem::Type::ClipBegin) {
+            clips_.push_back(clipOf(it));
+        } else if (it.type == DrawItem::Type::ClipEnd) {
+            if (!clips_.empty()) clips_.pop_back();
+        } else if (it.type == DrawItem::Type::Shape && it.fill.a == 255 && it.m.axisAligned() &&
+                   it.shape != DrawItem::Shape::Ellipse) {
+            const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
+            int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+            int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+            const float s = k_ * it.m.scale();
+            const bool plain = it.shape == DrawItem::Shape::Rect && !(it.stroke.a > 0 && std::min(it.w, it.h) * s > 6);
+            if (!plain) {  // the round corners and the outline's feathered edge stay out
+                const int in = static_cast<int>(std::ceil(it.shape == DrawItem::Shape::RoundRect ? it.radius * s : 0.0f)) + 3;
+                x0 += in, y0 += in, x1 -= in, y1 -= in;
+            }
+            const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+            const SDL_Rect clip = clips_.empty() ? viewport_ : clips_.back();
+            // Only big ones: every item is tested against every later cover.
+            if (SDL_IntersectRect(&box, &clip, &cover[n]) && cover[n].w * cover[n].h >= 64 * 64) any = true;
+            else cover[n] = {0, 0, 0, 0};
+        }
+    }
+    clips_.clear();
+    if (!any) return;
+    std::vector<SDL_Rect> later;
+    for (std::size_t n = list.size(); n-- > 0;) {
+        const DrawItem& it = list[n];
+        if (it.type != DrawItem::Type::Shape && it.type != DrawItem::Type::Text) continue;
+        if (!later.empty()) {
+            const SDL_Rect b = bounds(it);
+            for (const SDL_Rect& c : later) {
+                if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) {
+                    hidden_[n] = 1;
+                    break;
+                }
+            }
+            // An opaque inside partly covered: only its uncovered parts are filled.
+            if (!hidden_[n] && it.type == DrawItem::Type::Shape && it.fill.a == 255) {
+                const Placed p = place(it);
+                std::vector<SDL_Rect> parts;
+                if (p.how == Placed::How::Plain) parts.push_back(p.rect);
+                else if (p.how == Placed::How::Sprited && p.sprite->insideColor.a == 255)
+                    for (const SDL_Rect& r : p.sprite->inside) parts.push_back({r.x + p.ax, r.y + p.ay, r.w, r.h});
+                const std::size_t before = parts.size();
+                bool cut = false;
+                for (const SDL_Rect& c : later) {
+                    if (parts.size() > 256) break;  // enough: drawing a little more is still right
+                    cut = subtract(parts, c) || cut;
+                }
+                if (cut && (before > 0)) {
+                    parts_[n] = std::move(parts);
+                    trimmed_[n] = 1;
+                }
+            }
+        }
+        if (cover[n].w > 0 && !hidden_[n]) later.push_back(cover[n]);
+    }
+}
+
 void Painter::draw(const DrawList& list) {
     ++paintCount_;
     const int ow = ow_, oh = oh_;
@@ -507,32 +616,24 @@ void Painter::draw(const DrawList& list) {
                               {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
+    hiddenUnder(list);
     clips_.clear();
     setClip();
-    for (const auto& it : list) {
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const DrawItem& it = list[n];
+        if (hidden_[n]) continue;
         if (limited_ && (it.type == DrawItem::Type::Shape || it.type == DrawItem::Type::Text)) {
             // Outside the changed area the picture is already right.
             const SDL_Rect b = bounds(it);
             if (!SDL_HasIntersection(&b, &limit_)) continue;
         }
         switch (it.type) {
-            case DrawItem::Type::Shape: shape(it); break;
+            case DrawItem::Type::Shape: shape(it, trimmed_[n] ? &parts_[n] : nullptr); break;
             case DrawItem::Type::Text: text(it); break;
-            case DrawItem::Type::ClipBegin: {
-                ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
-                float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-                for (auto& p : c) {
-                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-                }
-                SDL_Rect want{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                              static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
-                SDL_Rect cur = clips_.empty() ? viewport_ : clips_.back();
-                SDL_Rect both{};
-                if (!SDL_IntersectRect(&want, &cur, &both)) both = {cur.x, cur.y, 0, 0};
-                clips_.push_back(both);
+            case DrawItem::Type::ClipBegin:
+                clips_.push_back(clipOf(it));
                 setClip();
                 break;
-            }
             case DrawItem::Type::ClipEnd:
                 if (!clips_.empty()) clips_.pop_back();
                 setClip();
@@ -555,6 +656,7 @@ void Painter::draw(const DrawList& list) {
     sweep(texts_);
     sweep(sprites_);
     sweep(solids_);
+    sweep(turned_);
 }
 
 void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
@@ -564,15 +666,9 @@ void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
 
 void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
     if (rects.empty() || color.a == 0) return;
-    if (color.a == 255) {
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, 255);
-        SDL_RenderFillRects(r_, rects.data(), static_cast<int>(rects.size()));
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    // A blended fill is many times slower than a copy of an opaque texture
-    // with its alpha modulated, so translucent fills copy from a solid texture.
+    // The software renderer fills with streaming stores, slow on pixels just
+    // blended (in the cache), and blends a fill many times slower than a copy
+    // of an opaque texture with its alpha modulated: fills copy from a solid texture.
     const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
     Solid& solid = solids_[rgb];
     if (solid.texture && (solid.w < ow_ || solid.h < oh_)) {
@@ -589,9 +685,9 @@ void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
         }
         std::vector<Uint32> pixels(static_cast<std::size_t>(solid.w) * static_cast<std::size_t>(solid.h), 0xFF000000u | rgb);
         SDL_UpdateTexture(solid.texture, nullptr, pixels.data(), solid.w * 4);
-        SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_BLEND);
     }
     solid.used = paintCount_;
+    SDL_SetTextureBlendMode(solid.texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(solid.texture, color.a);
     const SDL_Rect area{0, 0, solid.w, solid.h};
     for (const SDL_Rect& r : rects) {
@@ -611,8 +707,9 @@ SDL_Color unpackColor(std::uint32_t v) {
 }
 }  // namespace
 
-void Painter::shape(const DrawItem& it) {
-    if (it.w <= 0 || it.h <= 0) return;
+Painter::Placed Painter::place(const DrawItem& it) {
+    Placed p;
+    if (it.w <= 0 || it.h <= 0) return p;
     const float pxPerUnit = k_ * it.m.scale();
     const bool stroked = it.stroke.a > 0 && std::min(it.w, it.h) * pxPerUnit > 6;
     const float radius = it.shape == DrawItem::Shape::RoundRect ? std::min({it.radius, it.w / 2, it.h / 2}) : 0.0f;
@@ -622,10 +719,10 @@ void Painter::shape(const DrawItem& it) {
         const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
         const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
         const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-        if (x1 > x0 && y1 > y0) fill({x0, y0, x1 - x0, y1 - y0}, it.fill);
-        return;
+        if (x1 > x0 && y1 > y0 && it.fill.a > 0) p = {Placed::How::Plain, {x0, y0, x1 - x0, y1 - y0}, nullptr, 0, 0};
+        return p;
     }
-    if (it.fill.a == 0 && !stroked) return;
+    if (it.fill.a == 0 && !stroked) return p;
     // The shape's own axes in output pixels; its centre is what a turn or a flip keeps.
     const ui::Vec2 ex{it.m.a * k_, it.m.b * k_}, ey{it.m.c * k_, it.m.d * k_};
     const float sx = ex.length(), sy = ey.length();
@@ -648,13 +745,27 @@ void Painter::shape(const DrawItem& it) {
     key.stroke = stroked ? packColor(it.stroke) : 0;
     Sprite& s = sprite(key);
     s.used = paintCount_;
-    if (!s.inside.empty()) {
+    return {Placed::How::Sprited, {}, &s, ax, ay};
+}
+
+void Painter::shape(const DrawItem& it, const std::vector<SDL_Rect>* parts) {
+    const Placed p = place(it);
+    if (p.how == Placed::How::Plain) {
+        if (parts) fills(*parts, it.fill);
+        else fill(p.rect, it.fill);
+        return;
+    }
+    if (p.how != Placed::How::Sprited) return;
+    const Sprite& s = *p.sprite;
+    if (parts) {
+        fills(*parts, s.insideColor);
+    } else if (!s.inside.empty()) {
         rows_.clear();
-        for (const SDL_Rect& r : s.inside) rows_.push_back({r.x + ax, r.y + ay, r.w, r.h});
+        for (const SDL_Rect& r : s.inside) rows_.push_back({r.x + p.ax, r.y + p.ay, r.w, r.h});
         fills(rows_, s.insideColor);
     }
     for (const auto& [src, at] : s.tiles) {
-        const SDL_Rect dst{at.x + ax, at.y + ay, src.w, src.h};
+        const SDL_Rect dst{at.x + p.ax, at.y + p.ay, src.w, src.h};
         SDL_RenderCopy(r_, s.texture, &src, &dst);
     }
 }
@@ -731,8 +842,9 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     }
     // The rim in bands of a few rows, cut where a band has no ink for a while,
     // packed on shelves: only pixels with ink are copied when drawn.
-    constexpr int kBand = 8, kGap = 8;
+    constexpr int kBand = 16, kGap = 16;
     std::vector<SDL_Rect> pieces;
+    double tiled = 0;  // rough cost in nanoseconds of the software renderer
     for (int b = 0; b < bh; b += kBand) {
         const int h = std::min(kBand, bh - b);
         int start = -1, last = -1;
@@ -744,9 +856,20 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
                 last = x;
             } else if (start >= 0 && (x - last > kGap || x == bw)) {
                 pieces.push_back({start, b, last - start + 1, h});
+                tiled += 300 + 1.5 * (last - start + 1) * h;
                 start = -1;
             }
         }
+    }
+    for (const SDL_Rect& r : s.inside) tiled += 300 + (s.insideColor.a == 255 ? 0.4 : 1.0) * r.w * r.h;
+    // A small shape is cheaper as one copy, its inside included.
+    if (!s.inside.empty() && 300 + 1.5 * bw * bh < tiled) {
+        const Uint32 inside = packColor(s.insideColor);
+        for (const SDL_Rect& r : s.inside)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                std::fill_n(&rim[static_cast<std::size_t>(y - j0) * bw + (r.x - i0)], r.w, inside);
+        s.inside.clear();
+        pieces.assign(1, SDL_Rect{0, 0, bw, bh});
     }
     if (pieces.empty()) return s;
     const int atlasW = bw;
@@ -757,7 +880,7 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
         at[n] = {shelfX, shelfY};
         shelfX += pieces[n].w;
     }
-    const int atlasH = shelfY + kBand;
+    const int atlasH = shelfY + std::max(kBand, pieces.front().h);
     std::vector<Uint32> atlas(static_cast<std::size_t>(atlasW) * static_cast<std::size_t>(atlasH), 0);
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         const SDL_Rect& p = pieces[n];
@@ -878,6 +1001,67 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
     return &it->second;
 }
 
+// The line's coverage sampled (bilinear) at each output pixel's centre mapped
+// back onto it; the colour is the text's throughout.
+const Painter::Turned& Painter::turnedLine(const TurnKey& key, SDL_Color color) {
+    auto found = turned_.find(key);
+    if (found != turned_.end()) {
+        found->second.used = paintCount_;
+        return found->second;
+    }
+    Turned& out = turned_[key];
+    out.used = paintCount_;
+    const auto* face = static_cast<const FontBook::Face*>(std::get<0>(key));
+    TTF_Font* f = fonts_.open(*face, std::get<1>(key));
+    if (!f) return out;
+    SDL_Surface* line = TTF_RenderUTF8_Blended(f, std::get<2>(key).c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (!line) return out;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(line);
+    if (!src) return out;
+    const ui::Vec2 ux{static_cast<float>(std::get<4>(key)) / 1024, static_cast<float>(std::get<5>(key)) / 1024};
+    const ui::Vec2 uy{static_cast<float>(std::get<6>(key)) / 1024, static_cast<float>(std::get<7>(key)) / 1024};
+    const ui::Vec2 o{static_cast<float>(std::get<8>(key)) / 4, static_cast<float>(std::get<9>(key)) / 4};
+    const float det = ux.x * uy.y - uy.x * ux.y;
+    const int sw = src->w, sh = src->h;
+    if (std::abs(det) > 1e-6f && sw > 0 && sh > 0) {
+        const ui::Vec2 corners[4] = {o, o + ux * static_cast<float>(sw), o + uy * static_cast<float>(sh),
+                                     o + ux * static_cast<float>(sw) + uy * static_cast<float>(sh)};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (auto& p : corners) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        const int i0 = static_cast<int>(std::floor(x0)) - 1, j0 = static_cast<int>(std::floor(y0)) - 1;
+        const int w = static_cast<int>(std::ceil(x1)) + 1 - i0, h = static_cast<int>(std::ceil(y1)) + 1 - j0;
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        SDL_LockSurface(src);
+        auto alphaAt = [&](int x, int y) -> float {
+            if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+            return static_cast<float>(static_cast<const Uint32*>(src->pixels)[y * (src->pitch / 4) + x] >> 24);
+        };
+        const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                const ui::Vec2 d{static_cast<float>(i0 + i) + 0.5f - o.x, static_cast<float>(j0 + j) + 0.5f - o.y};
+                const float u = (d.x * uy.y - d.y * uy.x) / det - 0.5f, v = (ux.x * d.y - ux.y * d.x) / det - 0.5f;
+                if (u < -1 || v < -1 || u > static_cast<float>(sw) || v > static_cast<float>(sh)) continue;
+                const int xu = static_cast<int>(std::floor(u)), yv = static_cast<int>(std::floor(v));
+                const float fu = u - static_cast<float>(xu), fv = v - static_cast<float>(yv);
+                const float a = (alphaAt(xu, yv) * (1 - fu) + alphaAt(xu + 1, yv) * fu) * (1 - fv) +
+                                (alphaAt(xu, yv + 1) * (1 - fu) + alphaAt(xu + 1, yv + 1) * fu) * fv;
+                if (a >= 0.5f) pixels[static_cast<std::size_t>(j) * w + i] = (static_cast<Uint32>(std::lround(a)) << 24) | rgb;
+            }
+        }
+        SDL_UnlockSurface(src);
+        out.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (out.texture) {
+            SDL_UpdateTexture(out.texture, nullptr, pixels.data(), w * 4);
+            SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+            out.w = w, out.h = h, out.dx = i0, out.dy = j0;
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
 const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     int px = std::max(4, static_cast<int>(std::lround(it.size * s)));
     const int maxW = it.w > 0 ? static_cast<int>(it.w * s) : 0;
@@ -948,8 +1132,6 @@ void Painter::text(const DrawItem& it) {
             else if (it.halign == 2) x = static_cast<float>(maxW - t->w);
             // Corners in local units, then to the output.
             ui::Vec2 c[4] = {{x / s, y / s}, {(x + t->w) / s, y / s}, {(x + t->w) / s, (y + t->h) / s}, {x / s, (y + t->h) / s}};
-            SDL_Vertex v[4];
-            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             ui::Vec2 o0 = out(it.m, c[0]);
             if (measure_) {
                 for (auto& corner : c) {
@@ -968,15 +1150,23 @@ void Painter::text(const DrawItem& it) {
                 y += static_cast<float>(skip);
                 continue;
             }
-            ui::Vec2 snap = straight ? ui::Vec2{std::round(o0.x) - o0.x, std::round(o0.y) - o0.y} : ui::Vec2{0, 0};
-            for (int i = 0; i < 4; ++i) {
-                ui::Vec2 o = out(it.m, c[i]) + snap;
-                if (straight) o = {o0.x + snap.x + (i == 1 || i == 2 ? static_cast<float>(t->w) : 0.0f),
-                                   o0.y + snap.y + (i >= 2 ? static_cast<float>(t->h) : 0.0f)};
-                v[i] = {{o.x, o.y}, {255, 255, 255, it.color.a}, uv[i]};
+            // Turned or flipped: the line's pixels resampled once for this turn.
+            const ui::Vec2 ux = (out(it.m, c[1]) - o0) * (1.0f / static_cast<float>(t->w));
+            const ui::Vec2 uy = (out(it.m, c[3]) - o0) * (1.0f / static_cast<float>(t->h));
+            auto q = [](float v) { return static_cast<int>(std::lround(v * 1024)); };
+            int ax = static_cast<int>(std::floor(o0.x)), ay = static_cast<int>(std::floor(o0.y));
+            TurnKey key{face, px, line, (std::uint32_t{it.color.r} << 16) | (std::uint32_t{it.color.g} << 8) | it.color.b,
+                        q(ux.x), q(ux.y), q(uy.x), q(uy.y),
+                        static_cast<int>(std::lround((o0.x - static_cast<float>(ax)) * 4)),
+                        static_cast<int>(std::lround((o0.y - static_cast<float>(ay)) * 4))};
+            if (std::get<8>(key) == 4) ++ax, std::get<8>(key) = 0;
+            if (std::get<9>(key) == 4) ++ay, std::get<9>(key) = 0;
+            const Turned& tl = turnedLine(key, it.color);
+            if (tl.texture) {
+                const SDL_Rect dst{ax + tl.dx, ay + tl.dy, tl.w, tl.h};
+                SDL_SetTextureAlphaMod(tl.texture, it.color.a);
+                SDL_RenderCopy(r_, tl.texture, nullptr, &dst);
             }
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(r_, t->texture, v, 4, idx, 6);
         }
         y += static_cast<float>(skip);
     }

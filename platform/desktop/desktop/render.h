@@ -100,9 +100,21 @@ private:
     };
     void setup(float designW, float designH);
     void draw(const DrawList& list);
+    void hiddenUnder(const DrawList& list);  // marks hidden_
+    SDL_Rect clipOf(const DrawItem& clipBegin) const;  // within the clip in force
     // The output pixels an item may touch.
     SDL_Rect bounds(const DrawItem& item);
-    void shape(const DrawItem& item);
+    struct Sprite;
+    // How a shape is drawn: a plain rect, or a sprite about a whole-pixel anchor.
+    struct Placed {
+        enum class How { Nothing, Plain, Sprited } how = How::Nothing;
+        SDL_Rect rect{};
+        struct Sprite* sprite = nullptr;
+        int ax = 0, ay = 0;
+    };
+    Placed place(const DrawItem& item);
+    // `parts`: only these rects of its one-colour inside, the rest being covered later.
+    void shape(const DrawItem& item, const std::vector<SDL_Rect>* parts);
     // A rect in one colour: opaque without blending, translucent as a copy of a solid texture.
     void fill(const SDL_Rect& rect, SDL_Color color);
     void fills(const std::vector<SDL_Rect>& rects, SDL_Color color);
@@ -137,6 +149,15 @@ private:
     const Layout* layout(const DrawItem& item, float scale);
     void text(const DrawItem& item);
     TextTexture* lineTexture(const void* face, int px, const std::string& line, SDL_Color color);
+    // A turned line: face, size, line, colour, its axes in output pixels per
+    // line pixel (1/1024), where it starts past the whole-pixel anchor (quarters).
+    using TurnKey = std::tuple<const void*, int, std::string, std::uint32_t, int, int, int, int, int, int>;
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0, dx = 0, dy = 0;  // from the anchor
+        std::uint64_t used = 0;
+    };
+    const Turned& turnedLine(const TurnKey& key, SDL_Color color);
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
@@ -150,10 +171,14 @@ private:
     SDL_Rect viewport_{};
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Rect> rows_;
+    // Per item of the list being drawn: wholly covered later; only partly, and what is left.
+    std::vector<char> hidden_, trimmed_;
+    std::vector<std::vector<SDL_Rect>> parts_;
     // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;
     std::map<std::uint32_t, Solid> solids_;  // by RGB
+    std::map<TurnKey, Turned> turned_;
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
 };
