@@ -154,6 +154,28 @@ TEST_F(RenderTest, RoundTurnedAndSeeThroughShapes) {
     SDL_FreeSurface(s);
 }
 
+// What a later opaque shape covers is not painted; its clip limits what it covers.
+TEST_F(RenderTest, CoveredShapesShowOnlyWhereTheCoverDoesNotReach) {
+    auto& root = ui::root();
+    root.reset();
+    root.addChild(rect(100, 100, 400, 300, {30, 60, 220, 255}));  // half under the clipped cover
+    auto list = std::make_shared<ui::List>();
+    list->setXY(0, 0);
+    list->setSize(300, 720);
+    root.addChild(list);
+    list->addChild(rect(0, 0, 1280, 720, {208, 48, 48, 255}));  // covers everything, shown left of 300
+    root.addChild(rect(600, 100, 300, 300, {40, 200, 40, 255}));
+    root.addChild(rect(650, 150, 100, 100, {240, 220, 40, 255}));  // on top of the green one
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixel(s, 150, 150), {208, 48, 48}));
+    EXPECT_TRUE(near(pixel(s, 400, 150), {30, 60, 220}));
+    EXPECT_TRUE(near(pixel(s, 700, 200), {240, 220, 40}));
+    EXPECT_TRUE(near(pixel(s, 850, 350), {40, 200, 40}));
+    EXPECT_TRUE(near(pixel(s, 1000, 500), {244, 241, 234}));
+    SDL_FreeSurface(s);
+}
+
 TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
     // 1280 x 720 in a square: bars above and below.
     SDL_Surface* s = desktop::renderOffscreen(640, 640);
