@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "shell/packages.h"
 #include "startup/startup.h"
 
 namespace app {
@@ -35,6 +36,8 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
         return std::make_unique<engine::FilePrefStore>(dataDir / "prefs.json");
     };
     startup::startEngine(std::move(start));
+    // The packages are read while the window and its renderer start.
+    shell::preloadStartPackages(opt.assets);
     auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
     engine::Audio::setBackend(audio);
 

@@ -22,8 +22,7 @@ void AppEnterSceneController::applyFields(const engine::FieldReader& f) { isOpen
 
 void AppEnterSceneController::onCreate() {
     Instance = this;
-    shell::addPackage("UIQuillor");
-    shell::addPackage("RulesFit");
+    for (const auto& package : shell::startPackages()) shell::addPackage(package);
 }
 
 void AppEnterSceneController::onDestroy() {

@@ -29,4 +29,14 @@ bool readdPackage(std::string_view package) {
     return addPackage(package);
 }
 
+const std::vector<std::string>& startPackages() {
+    static const std::vector<std::string> names = {"UIQuillor", "RulesFit"};
+    return names;
+}
+
+void preloadStartPackages(const std::filesystem::path& assets) {
+    ui::Packages::setAssetsRoot(assets);
+    ui::Packages::preload(startPackages());
+}
+
 }  // namespace shell

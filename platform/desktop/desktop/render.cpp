@@ -369,7 +369,10 @@ std::uint64_t signature(const DrawList& list) {
 
 // --- painting ---
 
-Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {}
+Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
 
 Painter::~Painter() {
     for (auto& [key, t] : texts_)
@@ -666,9 +669,16 @@ void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
 
 void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
     if (rects.empty() || color.a == 0) return;
+    if (!software_) {
+        SDL_SetRenderDrawBlendMode(r_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRects(r_, rects.data(), static_cast<int>(rects.size()));
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     // The software renderer fills with streaming stores, slow on pixels just
     // blended (in the cache), and blends a fill many times slower than a copy
-    // of an opaque texture with its alpha modulated: fills copy from a solid texture.
+    // of an opaque texture with its alpha modulated: its fills copy from a solid texture.
     const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
     Solid& solid = solids_[rgb];
     if (solid.texture && (solid.w < ow_ || solid.h < oh_)) {

@@ -163,6 +163,7 @@ private:
 
     SDL_Renderer* r_;
     FontBook& fonts_;
+    bool software_ = false;  // SDL's software renderer: fills as texture copies
     float k_ = 1, ox_ = 0, oy_ = 0;
     int ow_ = 0, oh_ = 0;
     bool limited_ = false;  // painting only inside limit_

@@ -1,6 +1,7 @@
 #include "ui/package.h"
 
 #include <algorithm>
+#include <future>
 
 #include <pugixml.hpp>
 
@@ -33,6 +34,12 @@ struct State {
     std::map<std::string, std::string, std::less<>> strings;
     std::map<std::string, std::string, std::less<>> fontAliases;  // alias -> font
     std::optional<std::string> defaultFont;
+    // Packages being read beside the caller, by name: the folder and what was read.
+    struct Read {
+        std::optional<desc::PackageDesc> description;
+        std::vector<std::string> errors;
+    };
+    std::map<std::string, std::pair<std::filesystem::path, std::future<Read>>, std::less<>> preloads;
 };
 
 State& state() {
@@ -431,7 +438,17 @@ Package* Packages::add(std::string_view name) {
         return nullptr;
     }
     std::vector<std::string> errors;
-    auto description = desc::loadPackage(state().assetsRoot / "packages" / n, errors);
+    std::optional<desc::PackageDesc> description;
+    const auto folder = state().assetsRoot / "packages" / n;
+    auto pre = state().preloads.find(n);
+    if (pre != state().preloads.end() && pre->second.first == folder) {
+        State::Read read = pre->second.second.get();
+        description = std::move(read.description);
+        errors = std::move(read.errors);
+    } else {
+        description = desc::loadPackage(folder, errors);
+    }
+    if (pre != state().preloads.end()) state().preloads.erase(pre);
     if (description) {
         for (auto& p : state().packages)
             if (p->id() == description->id)
@@ -446,6 +463,19 @@ Package* Packages::add(std::string_view name) {
     }
     state().packages.push_back(std::make_unique<Package>(std::move(*description)));
     return state().packages.back().get();
+}
+
+void Packages::preload(const std::vector<std::string>& names) {
+    for (const auto& n : names) {
+        if (find(n) || state().preloads.count(n) || n.empty() || n.find_first_of("/\\") != std::string::npos) continue;
+        auto folder = state().assetsRoot / "packages" / n;
+        auto read = std::async(std::launch::async, [folder] {
+            State::Read r;
+            r.description = desc::loadPackage(folder, r.errors);
+            return r;
+        });
+        state().preloads.emplace(n, std::make_pair(std::move(folder), std::move(read)));
+    }
 }
 
 void Packages::remove(std::string_view name) {
@@ -556,6 +586,7 @@ std::string Packages::fontFamily(std::string_view font) {
 
 void Packages::reset() {
     State& s = state();
+    s.preloads.clear();  // waits for any still being read
     s.packages.clear();
     s.branch.clear();
     s.strings.clear();

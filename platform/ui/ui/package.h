@@ -54,6 +54,10 @@ public:
     // keeps the one present. A broken package is reported (file, item, field)
     // through the error log and nothing is added: the result is nullptr.
     static Package* add(std::string_view name);
+    // Starts reading and validating these packages on a thread of their own, so
+    // that the reading overlaps other start-up work; add() takes what was read
+    // (and reports its problems) when it comes. Only the files are read there.
+    static void preload(const std::vector<std::string>& names);
     // Objects built earlier stay valid; ids and URLs are the same when the
     // package is added again.
     static void remove(std::string_view name);
