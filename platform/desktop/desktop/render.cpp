@@ -462,6 +462,7 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
     setup(designW, designH);
     limited_ = false;
     draw(list);
+    painted_ = {0, 0, ow_, oh_};
 }
 
 bool Painter::repaint(const DrawList& list, const DrawList& before, float designW, float designH) {
@@ -495,6 +496,7 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
     limited_ = true;
     draw(list);
     limited_ = false;
+    painted_ = limit_;
     return true;
 }
 

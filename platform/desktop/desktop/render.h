@@ -86,6 +86,8 @@ public:
     // Paints again only where `list` differs from `before`, the list whose
     // picture the output holds now; false when nothing visible changed.
     bool repaint(const DrawList& list, const DrawList& before, float designW, float designH);
+    // The output area the last paint or repaint drew in.
+    SDL_Rect painted() const { return painted_; }
     // Where an item's ink falls, in design units of a designW x designH area
     // painted 1:1 (a text's laid-out lines, a shape's box); empty when it draws nothing.
     SDL_Rect inkBox(const DrawItem& item, float designW, float designH);
@@ -168,6 +170,7 @@ private:
     int ow_ = 0, oh_ = 0;
     bool limited_ = false;  // painting only inside limit_
     SDL_Rect limit_{};
+    SDL_Rect painted_{};
     SDL_Rect* measure_ = nullptr;  // set: text() gathers its extent here instead of drawing
     SDL_Rect viewport_{};
     std::vector<SDL_Rect> clips_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "desktop/fonts.h"
@@ -31,6 +32,23 @@ std::shared_ptr<engine::Component> pressButtonAt(ui::Vec2 p) {
         }
     });
     return hit;
+}
+
+// Whether GL would run on a graphics card. Without one it is rasterised on the
+// CPU, more slowly than SDL's own drawing into the window's surface, which also
+// sends only what changed. A renderer named in SDL_RENDER_DRIVER is always taken.
+bool gpuRendering() {
+    if (const char* named = std::getenv("SDL_RENDER_DRIVER"); named && *named) return true;
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 }  // namespace
 
@@ -74,21 +92,59 @@ bool Window::open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
+    if (!gpuRendering() && openSurface()) {
+        engine::Log::info("desktop: no graphics card: drawing into the window's surface");
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
     }
-    painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
     updateScreenSize();
     return true;
 }
 
-// The picture is kept in a target texture, so that a change repaints only
-// where it shows; each present copies the whole texture to the window.
+// A software renderer on the window's surface (a new one whenever the surface
+// is new, as after a resize).
+bool Window::openSurface() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // SDL would back the surface with a GL renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return false;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        surface_ = nullptr;
+        return false;
+    }
+    painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
+    shownList_.clear();
+    return true;
+}
+
+// The picture is kept in a target texture (or the window's surface), so that a
+// change repaints only where it shows; each present of a texture copies all of
+// it to the window, the surface sends only the changed area.
 void Window::present(const DrawList& list, bool full) {
+    if (surface_) {
+        const auto& root = ui::root();
+        if (SDL_GetWindowSurface(window_) != surface_ && !openSurface()) return;
+        if (full || shownList_.empty()) {
+            painter_->paint(list, root.width(), root.height());
+            SDL_UpdateWindowSurface(window_);
+        } else if (painter_->repaint(list, shownList_, root.width(), root.height())) {
+            const SDL_Rect area = painter_->painted();
+            SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        }
+        shownList_ = list;
+        return;
+    }
     const auto& root = ui::root();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);

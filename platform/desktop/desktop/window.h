@@ -55,11 +55,13 @@ private:
     void pointer(int kind, float x, float y);  // 0 down, 1 move, 2 up
     void updateScreenSize();
     void present(const DrawList& list, bool full);
+    bool openSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
     SDL_Texture* canvas_ = nullptr;  // the picture shown, painted where it changes
+    SDL_Surface* surface_ = nullptr;  // the window's own, when drawn into without a GPU
     int canvasW_ = 0, canvasH_ = 0;
     DrawList shownList_;
     WindowOptions options_;

@@ -249,6 +249,11 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
             desktop::DrawList now;
             desktop::collectRoot(root, now);
             EXPECT_EQ(painter.repaint(now, before, 1280, 720), std::string(c.name) != "nothing");
+            if (std::string(c.name) == "a box moves") {  // what a window without a GPU sends: the box's old and new place
+                const SDL_Rect area = painter.painted();
+                EXPECT_TRUE(area.x <= 100 && area.x + area.w >= 330 && area.w < 400 && area.h < 200)
+                    << area.x << "," << area.y << " " << area.w << "x" << area.h;
+            }
             SDL_RenderFlush(r);
             SDL_Surface* full = desktop::renderOffscreen(1280, 720);
             ASSERT_NE(full, nullptr);

@@ -66,6 +66,26 @@ TEST_F(PackageTest, BrokenDescriptionsAreReportedByFileItemAndField) {
     }
 }
 
+// A package read ahead is added (or refused, with the same report) when asked
+// for; one read ahead from another folder is read again from the folder in force.
+TEST_F(PackageTest, PackagesReadAheadAreTakenByAdd) {
+    ui::Packages::preload({"RulesFit", "BrokenJson"});
+    EXPECT_TRUE(errors().empty());  // nothing reported before it is asked for
+    ui::Package* rules = ui::Packages::add("RulesFit");
+    ASSERT_NE(rules, nullptr) << allErrors();
+    EXPECT_NE(ui::create("RulesFit", "UIAgeFit"), nullptr);
+    useTestPackages();
+    ui::Packages::preload({"BrokenJson"});
+    EXPECT_EQ(ui::Packages::add("BrokenJson"), nullptr);
+    EXPECT_TRUE(logged("items/Bad.json: item 'Bad': invalid JSON")) << allErrors();
+    ui::Packages::reset();
+    ui::Packages::preload({"BindDemo"});
+    ui::Packages::setAssetsRoot(TAILWAG_ASSETS_DIR);
+    EXPECT_EQ(ui::Packages::add("BindDemo"), nullptr);  // not a game package
+    useTestPackages();
+    EXPECT_NE(ui::Packages::add("BindDemo"), nullptr) << allErrors();
+}
+
 TEST_F(PackageTest, ABrokenPackageDoesNotDisturbOneAlreadyAdded) {
     ASSERT_NE(ui::Packages::add("RulesFit"), nullptr);
     useTestPackages();
