@@ -14,6 +14,7 @@
 #include "desktop/render.h"
 #include "engine/log.h"
 #include "runner/runner.h"
+#include "script_batch.h"
 #include "shell/boot.h"
 #include "ui/root.h"
 
@@ -25,8 +26,8 @@ runner::Options options() {
     return opt;
 }
 
-int run(runner::Runner& r, const std::string& script) {
-    r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
+int run(runner::Runner& r, const std::string& script, bool game = false) {
+    if (!game) r.setBoot([](runner::Runner& run) { return shell::boot(run.options().assets); });
     std::streambuf* old = std::cout.rdbuf();
     std::ostringstream sink;
     std::cout.rdbuf(sink.rdbuf());
@@ -69,8 +70,9 @@ BENCHMARK_CAPTURE(BM_FreshLaunches108, synced, true)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_FreshLaunches108, fsync_stubbed, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Screen {
-    const char* name;
-    const char* script;
+    std::string name;
+    std::string script;
+    bool level = false;
 };
 const Screen kScreens[] = {
     {"logo", "launch\nwait 0.5\n"},
@@ -91,7 +93,8 @@ const Screen kScreens[] = {
 void BM_ScreenPaint(benchmark::State& state, const Screen& screen) {
     engine::Log::setEcho(false);
     runner::Runner r(options());
-    if (run(r, screen.script) != 0) {
+    if (screen.level) app::addGameCommands(r);  // the levels and the 'level' command
+    if (run(r, screen.script, screen.level) != 0) {
         state.SkipWithError("the scenario failed");
         return;
     }
@@ -115,10 +118,23 @@ void BM_ScreenPaint(benchmark::State& state, const Screen& screen) {
     SDL_FreeSurface(surface);
 }
 
+// Each level's content as it stands a second and a half after it was entered.
+std::vector<Screen> levelScreens() {
+    std::vector<Screen> out;
+    for (int n = 1; n <= 40; ++n)
+        out.push_back({"level_" + std::to_string(n),
+                       "pref InitState 1\npref IsHelpPlayed 1\npref IsStory01Played 1\npref TiLiNum 100\nlaunch\n"
+                       "wait 4.1\nlevel " + std::to_string(n) + "\nwait 1.5\n",
+                       true});
+    return out;
+}
+
 [[maybe_unused]] const bool registered = [] {
     bindGamePackages();
-    for (const auto& s : kScreens)
-        benchmark::RegisterBenchmark((std::string("BM_ScreenPaint/") + s.name).c_str(), BM_ScreenPaint, s)
+    static std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    for (auto& s : levelScreens()) screens.push_back(std::move(s));
+    for (const auto& s : screens)
+        benchmark::RegisterBenchmark(("BM_ScreenPaint/" + s.name).c_str(), BM_ScreenPaint, s)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
