@@ -1000,11 +1000,30 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
         TTF_Font* f = fonts_.open(*static_cast<const FontBook::Face*>(face), px);
         if (f && !line.empty()) {
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
-                t.texture = SDL_CreateTextureFromSurface(r_, s);
                 t.w = s->w;
                 t.h = s->h;
+                // Only the pixels with ink are kept: every copy blends all it holds.
+                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(s);
-                if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                if (argb) {
+                    SDL_LockSurface(argb);
+                    const auto* px = static_cast<const Uint32*>(argb->pixels);
+                    const int stride = argb->pitch / 4;
+                    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+                    for (int y = 0; y < argb->h; ++y)
+                        for (int x = 0; x < argb->w; ++x)
+                            if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    if (x1 >= x0) {
+                        t.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+                        t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.ink.w, t.ink.h);
+                        if (t.texture) {
+                            SDL_UpdateTexture(t.texture, nullptr, px + y0 * stride + x0, argb->pitch);
+                            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                        }
+                    }
+                    SDL_UnlockSurface(argb);
+                    SDL_FreeSurface(argb);
+                }
             }
         }
         it = texts_.emplace(key, t).first;
@@ -1156,7 +1175,8 @@ void Painter::text(const DrawItem& it) {
             }
             if (straight) {
                 // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
-                const SDL_Rect dst{static_cast<int>(std::round(o0.x)), static_cast<int>(std::round(o0.y)), t->w, t->h};
+                const SDL_Rect dst{static_cast<int>(std::round(o0.x)) + t->ink.x, static_cast<int>(std::round(o0.y)) + t->ink.y,
+                                   t->ink.w, t->ink.h};
                 SDL_SetTextureAlphaMod(t->texture, it.color.a);
                 SDL_RenderCopy(r_, t->texture, nullptr, &dst);
                 y += static_cast<float>(skip);

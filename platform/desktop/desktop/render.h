@@ -96,8 +96,9 @@ public:
 
 private:
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;  // the ink only
+        int w = 0, h = 0;                // the whole line
+        SDL_Rect ink{};                  // within the line
         std::uint64_t used = 0;
     };
     void setup(float designW, float designH);
