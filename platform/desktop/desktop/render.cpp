@@ -755,6 +755,12 @@ Painter::Placed Painter::place(const DrawItem& it) {
     if (key.fy == 4) ++ay, key.fy = 0;
     key.fill = packColor(it.fill);
     key.stroke = stroked ? packColor(it.stroke) : 0;
+    // A shape many times the output's size (a scene three screens wide is not)
+    // is built only where it can show, so that its pixels never outgrow the screen's.
+    const float reach = std::hypot(it.w * sx, it.h * sy) / 2 + 2;
+    if (4 * reach * reach > 16.0f * static_cast<float>(std::max(ow_, 320)) * static_cast<float>(std::max(oh_, 180))) {
+        key.cx = -ax - 2, key.cy = -ay - 2, key.cw = ow_ + 4, key.ch = oh_ + 4;
+    }
     Sprite& s = sprite(key);
     s.used = paintCount_;
     return {Placed::How::Sprited, {}, &s, ax, ay};
@@ -821,8 +827,13 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     s.insideColor = colour(-1e6f);
     const float deep = -0.5f - (stroked ? 1.5f : 0.0f);  // at or below: the inside colour
     const float ext = std::abs(cs) * W / 2 + std::abs(sn) * H / 2 + 2, eyt = std::abs(sn) * W / 2 + std::abs(cs) * H / 2 + 2;
-    const int i0 = static_cast<int>(std::floor(cx - ext)), i1 = static_cast<int>(std::ceil(cx + ext));
-    const int j0 = static_cast<int>(std::floor(cy - eyt)), j1 = static_cast<int>(std::ceil(cy + eyt));
+    int i0 = static_cast<int>(std::floor(cx - ext)), i1 = static_cast<int>(std::ceil(cx + ext));
+    int j0 = static_cast<int>(std::floor(cy - eyt)), j1 = static_cast<int>(std::ceil(cy + eyt));
+    if (key.cw > 0) {
+        i0 = std::max(i0, key.cx), i1 = std::min(i1, key.cx + key.cw - 1);
+        j0 = std::max(j0, key.cy), j1 = std::min(j1, key.cy + key.ch - 1);
+        if (i1 < i0 || j1 < j0) return s;
+    }
     const int bw = i1 - i0 + 1, bh = j1 - j0 + 1;
     std::vector<Uint32> rim(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
     auto put = [&](int i, int j, float d) {

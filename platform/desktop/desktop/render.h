@@ -126,6 +126,7 @@ private:
     struct SpriteKey {
         int kind = 0, w4 = 0, h4 = 0, r4 = 0, turn = 0, fx = 0, fy = 0;  // quarter pixels; 1/4096 turns
         std::uint32_t fill = 0, stroke = 0;
+        int cx = 0, cy = 0, cw = 0, ch = 0;  // from the anchor: only this part is built (cw 0: all)
         auto operator<=>(const SpriteKey&) const = default;
     };
     struct Sprite {

@@ -152,6 +152,19 @@ TEST_F(RenderTest, RoundTurnedAndSeeThroughShapes) {
     EXPECT_TRUE(near(pixel(s, 250, 200), {231, 151, 151}, 8));  // half-transparent white over the red box
     EXPECT_TRUE(near(pixel(s, 152, 122), {208, 48, 48}));        // outside the see-through ellipse
     SDL_FreeSurface(s);
+    // A picture zoomed far past the screen (40000 px a side) is drawn where it shows, and only there.
+    root.reset();
+    auto huge = std::make_shared<ui::Image>();
+    huge->setSize(200, 200);
+    huge->setPivot(0.5f, 0.5f, true);
+    huge->setXY(640, 360);
+    huge->setScale(200, 200);
+    root.addChild(huge);
+    s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixel(s, 5, 5), fill));
+    EXPECT_TRUE(near(pixel(s, 1275, 715), fill));
+    SDL_FreeSurface(s);
 }
 
 // What a later opaque shape covers is not painted; its clip limits what it covers.
