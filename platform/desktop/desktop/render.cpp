@@ -680,33 +680,39 @@ void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
     }
     // The software renderer fills with streaming stores, slow on pixels just
     // blended (in the cache), and blends a fill many times slower than a copy
-    // of an opaque texture with its alpha modulated: its fills copy from a solid texture.
+    // of an opaque texture with its alpha modulated: its fills copy from a
+    // solid tile, of the output's format when opaque (a plain row copy), without
+    // alpha when translucent (the modulated blend SDL has a fast path for).
+    const bool opaque = color.a == 255;
     const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
-    Solid& solid = solids_[rgb];
-    if (solid.texture && (solid.w < ow_ || solid.h < oh_)) {
-        SDL_DestroyTexture(solid.texture);
-        solid.texture = nullptr;
-    }
+    const std::uint32_t key = rgb | (opaque ? 0x01000000u : 0u);
+    Solid& solid = solids_[key];
+    constexpr int kTile = 256;
     if (!solid.texture) {
-        solid.w = std::max(ow_, 1);
-        solid.h = std::max(oh_, 1);
-        solid.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h);
+        solid.w = solid.h = kTile;
+        solid.texture = SDL_CreateTexture(r_, opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STATIC, kTile, kTile);
         if (!solid.texture) {
-            solids_.erase(rgb);
+            solids_.erase(key);
             return;
         }
-        std::vector<Uint32> pixels(static_cast<std::size_t>(solid.w) * static_cast<std::size_t>(solid.h), 0xFF000000u | rgb);
-        SDL_UpdateTexture(solid.texture, nullptr, pixels.data(), solid.w * 4);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile, 0xFF000000u | rgb);
+        SDL_UpdateTexture(solid.texture, nullptr, pixels.data(), kTile * 4);
+        SDL_SetTextureBlendMode(solid.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     solid.used = paintCount_;
-    SDL_SetTextureBlendMode(solid.texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(solid.texture, color.a);
-    const SDL_Rect area{0, 0, solid.w, solid.h};
+    const SDL_Rect area{0, 0, ow_, oh_};
     for (const SDL_Rect& r : rects) {
         SDL_Rect dst{};
         if (!SDL_IntersectRect(&r, &area, &dst)) continue;
-        const SDL_Rect src{0, 0, dst.w, dst.h};
-        SDL_RenderCopy(r_, solid.texture, &src, &dst);
+        for (int y = dst.y; y < dst.y + dst.h; y += kTile) {
+            for (int x = dst.x; x < dst.x + dst.w; x += kTile) {
+                const SDL_Rect piece{x, y, std::min(kTile, dst.x + dst.w - x), std::min(kTile, dst.y + dst.h - y)};
+                const SDL_Rect src{0, 0, piece.w, piece.h};
+                SDL_RenderCopy(r_, solid.texture, &src, &piece);
+            }
+        }
     }
 }
 

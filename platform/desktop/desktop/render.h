@@ -183,7 +183,7 @@ private:
     // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;
-    std::map<std::uint32_t, Solid> solids_;  // by RGB
+    std::map<std::uint32_t, Solid> solids_;  // by RGB, and 1 << 24 when opaque
     std::map<TurnKey, Turned> turned_;
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
