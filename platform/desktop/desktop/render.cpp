@@ -542,6 +542,7 @@ void Painter::hiddenUnder(const DrawList& list) {
     hidden_.assign(list.size(), 0);
     trimmed_.assign(list.size(), 0);
     parts_.resize(list.size());
+    placed_.assign(list.size(), std::nullopt);
     // The pixels each opaque upright shape surely covers, within its clip.
     std::vector<SDL_Rect> cover(list.size(), SDL_Rect{0, 0, 0, 0});
     clips_.clear();
@@ -586,7 +587,7 @@ void Painter::hiddenUnder(const DrawList& list) {
             }
             // An opaque inside partly covered: only its uncovered parts are filled.
             if (!hidden_[n] && it.type == DrawItem::Type::Shape && it.fill.a == 255) {
-                const Placed p = place(it);
+                const Placed& p = placed_[n].emplace(place(it));
                 std::vector<SDL_Rect> parts;
                 if (p.how == Placed::How::Plain) parts.push_back(p.rect);
                 else if (p.how == Placed::How::Sprited && p.sprite->insideColor.a == 255)
@@ -633,7 +634,9 @@ void Painter::draw(const DrawList& list) {
             if (!SDL_HasIntersection(&b, &limit_)) continue;
         }
         switch (it.type) {
-            case DrawItem::Type::Shape: shape(it, trimmed_[n] ? &parts_[n] : nullptr); break;
+            case DrawItem::Type::Shape:
+                shape(it, placed_[n] ? *placed_[n] : place(it), trimmed_[n] ? &parts_[n] : nullptr);
+                break;
             case DrawItem::Type::Text: text(it); break;
             case DrawItem::Type::ClipBegin:
                 clips_.push_back(clipOf(it));
@@ -689,7 +692,6 @@ void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
     Solid& solid = solids_[key];
     constexpr int kTile = 256;
     if (!solid.texture) {
-        solid.w = solid.h = kTile;
         solid.texture = SDL_CreateTexture(r_, opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STATIC, kTile, kTile);
         if (!solid.texture) {
@@ -772,8 +774,7 @@ Painter::Placed Painter::place(const DrawItem& it) {
     return {Placed::How::Sprited, {}, &s, ax, ay};
 }
 
-void Painter::shape(const DrawItem& it, const std::vector<SDL_Rect>* parts) {
-    const Placed p = place(it);
+void Painter::shape(const DrawItem& it, const Placed& p, const std::vector<SDL_Rect>* parts) {
     if (p.how == Placed::How::Plain) {
         if (parts) fills(*parts, it.fill);
         else fill(p.rect, it.fill);

@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -117,7 +118,7 @@ private:
     };
     Placed place(const DrawItem& item);
     // `parts`: only these rects of its one-colour inside, the rest being covered later.
-    void shape(const DrawItem& item, const std::vector<SDL_Rect>* parts);
+    void shape(const DrawItem& item, const Placed& placed, const std::vector<SDL_Rect>* parts);
     // A rect in one colour: opaque without blending, translucent as a copy of a solid texture.
     void fill(const SDL_Rect& rect, SDL_Color color);
     void fills(const std::vector<SDL_Rect>& rects, SDL_Color color);
@@ -137,9 +138,8 @@ private:
         std::uint64_t used = 0;
     };
     Sprite& sprite(const SpriteKey& key);
-    struct Solid {
+    struct Solid {  // a 256 px tile
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
         std::uint64_t used = 0;
     };
     struct Layout {
@@ -180,6 +180,7 @@ private:
     // Per item of the list being drawn: wholly covered later; only partly, and what is left.
     std::vector<char> hidden_, trimmed_;
     std::vector<std::vector<SDL_Rect>> parts_;
+    std::vector<std::optional<Placed>> placed_;  // placed while looking for covers
     // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;

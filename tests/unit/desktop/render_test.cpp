@@ -347,6 +347,16 @@ TEST_F(RenderTest, DecorativePicturesHaveNoCaptionAndACaptionThatDoesNotFitIsLef
     SDL_FreeSurface(s);
 }
 
+// The texts the screen draws, in draw order.
+std::vector<std::string> drawnTexts() {
+    desktop::DrawList list;
+    desktop::collectRoot(ui::root(), list);
+    std::vector<std::string> texts;
+    for (auto& it : list)
+        if (it.type == desktop::DrawItem::Type::Text) texts.push_back(it.text);
+    return texts;
+}
+
 // A button whose only child is its empty icon slot draws no caption: the screen's
 // own text names it. A component of empty slots (a pickable) shows its caption.
 TEST_F(RenderTest, ButtonsKeepTheirEmptyIconSlotAndPickablesShowTheirCaption) {
@@ -362,12 +372,7 @@ TEST_F(RenderTest, ButtonsKeepTheirEmptyIconSlotAndPickablesShowTheirCaption) {
     pickable->setLabel("bone");
     pickable->addChild(std::make_shared<ui::Loader>());
     ui::root().addChild(pickable);
-    desktop::DrawList list;
-    desktop::collectRoot(ui::root(), list);
-    std::vector<std::string> texts;
-    for (auto& it : list)
-        if (it.type == desktop::DrawItem::Type::Text) texts.push_back(it.text);
-    EXPECT_EQ(texts, std::vector<std::string>{"bone"});
+    EXPECT_EQ(drawnTexts(), std::vector<std::string>{"bone"});
 }
 
 // A greyed picture (an ending not reached yet) shows no caption: it would tell the ending.
@@ -392,12 +397,7 @@ TEST_F(RenderTest, AGreyedPictureShowsNoCaption) {
     holder->setGrayed(true);
     holder->addChild(greyedImage);
     ui::root().addChild(holder);
-    desktop::DrawList list;
-    desktop::collectRoot(ui::root(), list);
-    std::vector<std::string> texts;
-    for (auto& it : list)
-        if (it.type == desktop::DrawItem::Type::Text) texts.push_back(it.text);
-    EXPECT_EQ(texts, std::vector<std::string>{"the-uncle-slips"});
+    EXPECT_EQ(drawnTexts(), std::vector<std::string>{"the-uncle-slips"});
 }
 
 std::shared_ptr<ui::TextField> textAt(float x, float y, float w, float h, const std::string& s) {
