@@ -99,9 +99,8 @@ void BM_ScreenPaint(benchmark::State& state, const Screen& screen) {
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sr = SDL_CreateSoftwareRenderer(surface);
     {
-        desktop::Painter painter(sr, desktop::FontBook::shared());
+        desktop::Painter painter(surface, desktop::FontBook::shared());
         desktop::DrawList list;
         const auto& root = ui::root();
         for (auto _ : state) {
@@ -109,12 +108,10 @@ void BM_ScreenPaint(benchmark::State& state, const Screen& screen) {
             desktop::collectRoot(root, list);
             desktop::collectWidgets(list);
             painter.paint(list, root.width(), root.height());
-            SDL_RenderFlush(sr);
             benchmark::DoNotOptimize(surface->pixels);
         }
         state.counters["items"] = static_cast<double>(list.size());
     }
-    SDL_DestroyRenderer(sr);
     SDL_FreeSurface(surface);
 }
 

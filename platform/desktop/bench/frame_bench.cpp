@@ -44,20 +44,17 @@ void busyScreen() {
 void BM_BusyFrame(benchmark::State& state) {
     busyScreen();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        desktop::Painter painter(r, desktop::FontBook::shared());
+        desktop::Painter painter(surface, desktop::FontBook::shared());
         desktop::DrawList list;
         for (auto _ : state) {
             ui::root().update(1.0 / 60);
             list.clear();
             desktop::collectRoot(ui::root(), list);
             painter.paint(list, 1280, 720);
-            SDL_RenderFlush(r);
             benchmark::DoNotOptimize(list.data());
         }
     }
-    SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     ui::root().reset();
 }

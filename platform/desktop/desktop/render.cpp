@@ -1,6 +1,7 @@
 #include "desktop/render.h"
 
 #include <SDL_ttf.h>
+#include <pixman.h>
 #include <png.h>
 
 #include <algorithm>
@@ -369,20 +370,95 @@ std::uint64_t signature(const DrawList& list) {
 
 // --- painting ---
 
-Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {}
+
+Painter::Painter(SDL_Surface* target, FontBook& fonts) : fonts_(fonts), out_(target) {
+    if (!target) return;
+    const Uint32 format = target->format->format;
+    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target)) {
+        target_ = target;
+    } else {
+        // Painted in words of our own, then converted where it changed.
+        target_ = shadow_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shadow_) return;
+        SDL_SetSurfaceBlendMode(shadow_, SDL_BLENDMODE_NONE);
+    }
+    // The same words: alpha (or nothing), red, green, blue from the top byte down.
+    dst_ = pixman_image_create_bits(target_->format->format == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                    target_->w, target_->h, static_cast<uint32_t*>(target_->pixels), target_->pitch);
+    if (!dst_) target_ = nullptr;
+}
+
+void Painter::deliver() {
+    if (!shadow_ || painted_.w <= 0 || painted_.h <= 0) return;
+    SDL_Rect from = painted_, to = painted_;
+    SDL_BlitSurface(shadow_, &from, out_, &to);
 }
 
 Painter::~Painter() {
-    for (auto& [key, t] : texts_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [key, s] : sprites_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
-    for (auto& [key, s] : solids_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
-    for (auto& [key, t] : turned_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts_) release(t.image);
+    for (auto& [key, s] : sprites_) release(s.image);
+    for (auto& [key, t] : turned_) release(t.image);
+    for (pixman_image_t* fade : fades_)
+        if (fade) pixman_image_unref(fade);
+    if (dst_) pixman_image_unref(dst_);
+    if (shadow_) SDL_FreeSurface(shadow_);
+}
+
+Painter::Image Painter::image(const Uint32* argb, int w, int h, int pitch) {
+    Image out;
+    if (w <= 0 || h <= 0) return out;
+    if (dst_) {
+        out.pixels = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+        if (!out.pixels) return out;
+        auto* to = reinterpret_cast<Uint32*>(pixman_image_get_data(out.pixels));
+        const int stride = pixman_image_get_stride(out.pixels) / 4;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(argb) + y * pitch);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = row[x], a = p >> 24;
+                auto pre = [a](Uint32 c) { return (c * a + 127) / 255; };
+                to[y * stride + x] = a == 255 ? p : (a << 24) | (pre((p >> 16) & 255) << 16) | (pre((p >> 8) & 255) << 8) | pre(p & 255);
+            }
+        }
+        return out;
+    }
+    if (!r_) return out;
+    out.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (out.texture) {
+        SDL_UpdateTexture(out.texture, nullptr, argb, pitch);
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    }
+    return out;
+}
+
+void Painter::release(Image& im) {
+    if (im.texture) SDL_DestroyTexture(im.texture);
+    if (im.pixels) pixman_image_unref(im.pixels);
+    im = {};
+}
+
+void Painter::copy(const Image& from, const SDL_Rect* part, int x, int y, int w, int h, Uint8 alpha) {
+    if (alpha == 0) return;
+    if (from.texture) {
+        const SDL_Rect dst{x, y, w, h};
+        SDL_SetTextureAlphaMod(from.texture, alpha);
+        SDL_RenderCopy(r_, from.texture, part, &dst);
+        return;
+    }
+    if (!from.pixels || !dst_) return;
+    const SDL_Rect want{x, y, w, h};
+    SDL_Rect at{};
+    if (!SDL_IntersectRect(&want, &clip_, &at)) return;
+    const int sx = (part ? part->x : 0) + at.x - x, sy = (part ? part->y : 0) + at.y - y;
+    pixman_image_t*& fade = fades_[alpha];
+    if (alpha < 255 && !fade) {
+        const uint16_t a = static_cast<uint16_t>(alpha * 257);
+        const pixman_color_t c{a, a, a, a};
+        fade = pixman_image_create_solid_fill(&c);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, from.pixels, alpha < 255 ? fade : nullptr, dst_, sx, sy, 0, 0, at.x, at.y,
+                             at.w, at.h);
 }
 
 ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
@@ -393,7 +469,12 @@ ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
 void Painter::setClip() {
     SDL_Rect c = clips_.empty() ? viewport_ : clips_.back();
     if (limited_ && !SDL_IntersectRect(&c, &limit_, &c)) c = {limit_.x, limit_.y, 0, 0};
-    SDL_RenderSetClipRect(r_, &c);
+    if (dst_) {
+        const SDL_Rect all{0, 0, ow_, oh_};
+        if (!SDL_IntersectRect(&c, &all, &clip_)) clip_ = {0, 0, 0, 0};
+    } else if (r_) {
+        SDL_RenderSetClipRect(r_, &c);
+    }
 }
 
 void Painter::setup(float designW, float designH) {
@@ -403,7 +484,8 @@ void Painter::setup(float designW, float designH) {
                         : branch == "Japan"            ? Script::Japanese
                         : branch == "Korean"           ? Script::Korean
                                                        : Script::Hans);
-    SDL_GetRendererOutputSize(r_, &ow_, &oh_);
+    if (target_) ow_ = target_->w, oh_ = target_->h;
+    else if (r_) SDL_GetRendererOutputSize(r_, &ow_, &oh_);
     k_ = designW > 0 && designH > 0 ? std::min(ow_ / designW, oh_ / designH) : 1;
     ox_ = std::round((ow_ - designW * k_) * 0.5f);
     oy_ = std::round((oh_ - designH * k_) * 0.5f);
@@ -463,6 +545,7 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
     limited_ = false;
     draw(list);
     painted_ = {0, 0, ow_, oh_};
+    deliver();
 }
 
 bool Painter::repaint(const DrawList& list, const DrawList& before, float designW, float designH) {
@@ -497,6 +580,7 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
     draw(list);
     limited_ = false;
     painted_ = limit_;
+    deliver();
     return true;
 }
 
@@ -611,17 +695,15 @@ void Painter::hiddenUnder(const DrawList& list) {
 void Painter::draw(const DrawList& list) {
     ++paintCount_;
     const int ow = ow_, oh = oh_;
-    SDL_RenderSetClipRect(r_, limited_ ? &limit_ : nullptr);
-    const SDL_Color lb = Palette{}.letterbox;
-    SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, 255);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    clip_ = limited_ ? limit_ : SDL_Rect{0, 0, ow, oh};
+    if (r_) SDL_RenderSetClipRect(r_, limited_ ? &limit_ : nullptr);
     // Only the bars beside the design area: the root's background covers the rest.
-    const SDL_Rect bars[4] = {{0, 0, ow, viewport_.y},
-                              {0, viewport_.y + viewport_.h, ow, oh - viewport_.y - viewport_.h},
-                              {0, viewport_.y, viewport_.x, viewport_.h},
-                              {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
+    rows_ = {{0, 0, ow, viewport_.y},
+             {0, viewport_.y + viewport_.h, ow, oh - viewport_.y - viewport_.h},
+             {0, viewport_.y, viewport_.x, viewport_.h},
+             {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
+    std::erase_if(rows_, [](const SDL_Rect& bar) { return bar.w <= 0 || bar.h <= 0; });
+    fills(rows_, Palette{}.letterbox);
     hiddenUnder(list);
     clips_.clear();
     setClip();
@@ -648,13 +730,13 @@ void Painter::draw(const DrawList& list) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(r_, nullptr);
+    if (r_) SDL_RenderSetClipRect(r_, nullptr);
     // Texts and shapes not drawn for a while go.
     std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.used > 120; });
     auto sweep = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (paintCount_ - it->second.used > 120) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                release(it->second.image);
                 it = cache.erase(it);
             } else {
                 ++it;
@@ -663,7 +745,6 @@ void Painter::draw(const DrawList& list) {
     };
     sweep(texts_);
     sweep(sprites_);
-    sweep(solids_);
     sweep(turned_);
 }
 
@@ -674,48 +755,32 @@ void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
 
 void Painter::fills(const std::vector<SDL_Rect>& rects, SDL_Color color) {
     if (rects.empty() || color.a == 0) return;
-    if (!software_) {
-        SDL_SetRenderDrawBlendMode(r_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRects(r_, rects.data(), static_cast<int>(rects.size()));
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (dst_) {
+        auto* bits = reinterpret_cast<uint32_t*>(pixman_image_get_data(dst_));
+        const int stride = pixman_image_get_stride(dst_) / 4;
+        pixman_image_t* solid = nullptr;
+        if (color.a < 255) {
+            // Premultiplied, sixteen bits a channel.
+            auto pre = [&color](Uint8 c) { return static_cast<uint16_t>(c * color.a * 257 / 255); };
+            const pixman_color_t c{pre(color.r), pre(color.g), pre(color.b), static_cast<uint16_t>(color.a * 257)};
+            solid = pixman_image_create_solid_fill(&c);
+            if (!solid) return;
+        }
+        const uint32_t word = 0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect at{};
+            if (!SDL_IntersectRect(&r, &clip_, &at)) continue;
+            if (solid) pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, dst_, 0, 0, 0, 0, at.x, at.y, at.w, at.h);
+            else pixman_fill(bits, stride, 32, at.x, at.y, at.w, at.h, word);
+        }
+        if (solid) pixman_image_unref(solid);
         return;
     }
-    // The software renderer fills with streaming stores, slow on pixels just
-    // blended (in the cache), and blends a fill many times slower than a copy
-    // of an opaque texture with its alpha modulated: its fills copy from a
-    // solid tile, of the output's format when opaque (a plain row copy), without
-    // alpha when translucent (the modulated blend SDL has a fast path for).
-    const bool opaque = color.a == 255;
-    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
-    const std::uint32_t key = rgb | (opaque ? 0x01000000u : 0u);
-    Solid& solid = solids_[key];
-    constexpr int kTile = 256;
-    if (!solid.texture) {
-        solid.texture = SDL_CreateTexture(r_, opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STATIC, kTile, kTile);
-        if (!solid.texture) {
-            solids_.erase(key);
-            return;
-        }
-        std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile, 0xFF000000u | rgb);
-        SDL_UpdateTexture(solid.texture, nullptr, pixels.data(), kTile * 4);
-        SDL_SetTextureBlendMode(solid.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
-    solid.used = paintCount_;
-    SDL_SetTextureAlphaMod(solid.texture, color.a);
-    const SDL_Rect area{0, 0, ow_, oh_};
-    for (const SDL_Rect& r : rects) {
-        SDL_Rect dst{};
-        if (!SDL_IntersectRect(&r, &area, &dst)) continue;
-        for (int y = dst.y; y < dst.y + dst.h; y += kTile) {
-            for (int x = dst.x; x < dst.x + dst.w; x += kTile) {
-                const SDL_Rect piece{x, y, std::min(kTile, dst.x + dst.w - x), std::min(kTile, dst.y + dst.h - y)};
-                const SDL_Rect src{0, 0, piece.w, piece.h};
-                SDL_RenderCopy(r_, solid.texture, &src, &piece);
-            }
-        }
-    }
+    if (!r_) return;
+    SDL_SetRenderDrawBlendMode(r_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRects(r_, rects.data(), static_cast<int>(rects.size()));
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {
@@ -789,10 +854,7 @@ void Painter::shape(const DrawItem& it, const Placed& p, const std::vector<SDL_R
         for (const SDL_Rect& r : s.inside) rows_.push_back({r.x + p.ax, r.y + p.ay, r.w, r.h});
         fills(rows_, s.insideColor);
     }
-    for (const auto& [src, at] : s.tiles) {
-        const SDL_Rect dst{at.x + p.ax, at.y + p.ay, src.w, src.h};
-        SDL_RenderCopy(r_, s.texture, &src, &dst);
-    }
+    for (const auto& [src, at] : s.tiles) copy(s.image, &src, at.x + p.ax, at.y + p.ay, src.w, src.h);
 }
 
 // Coverage from the signed distance to the outline at each pixel's centre
@@ -874,7 +936,9 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     // packed on shelves: only pixels with ink are copied when drawn.
     constexpr int kBand = 16, kGap = 16;
     std::vector<SDL_Rect> pieces;
-    double tiled = 0;  // rough cost in nanoseconds of the software renderer
+    // Rough costs in nanoseconds: a copy, a blended pixel, a filled one (opaque, see-through).
+    const double call = dst_ ? 100 : 300, blend = dst_ ? 1.0 : 1.5, opaque = dst_ ? 0.2 : 0.4, seeThrough = dst_ ? 0.5 : 1.0;
+    double tiled = 0;
     for (int b = 0; b < bh; b += kBand) {
         const int h = std::min(kBand, bh - b);
         int start = -1, last = -1;
@@ -886,14 +950,14 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
                 last = x;
             } else if (start >= 0 && (x - last > kGap || x == bw)) {
                 pieces.push_back({start, b, last - start + 1, h});
-                tiled += 300 + 1.5 * (last - start + 1) * h;
+                tiled += call + blend * (last - start + 1) * h;
                 start = -1;
             }
         }
     }
-    for (const SDL_Rect& r : s.inside) tiled += 300 + (s.insideColor.a == 255 ? 0.4 : 1.0) * r.w * r.h;
+    for (const SDL_Rect& r : s.inside) tiled += call + (s.insideColor.a == 255 ? opaque : seeThrough) * r.w * r.h;
     // A small shape is cheaper as one copy, its inside included.
-    if (!s.inside.empty() && 300 + 1.5 * bw * bh < tiled) {
+    if (!s.inside.empty() && call + blend * bw * bh < tiled) {
         const Uint32 inside = packColor(s.insideColor);
         for (const SDL_Rect& r : s.inside)
             for (int y = r.y; y < r.y + r.h; ++y)
@@ -919,13 +983,8 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
                         &rim[static_cast<std::size_t>(p.y + y) * bw + p.x], static_cast<std::size_t>(p.w) * 4);
         s.tiles.push_back({{at[n].x, at[n].y, p.w, p.h}, {p.x + i0, p.y + j0}});
     }
-    s.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasW, atlasH);
-    if (!s.texture) {
-        s.tiles.clear();
-        return s;
-    }
-    SDL_UpdateTexture(s.texture, nullptr, atlas.data(), atlasW * 4);
-    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    s.image = image(atlas.data(), atlasW, atlasH, atlasW * 4);
+    if (!s.image) s.tiles.clear();
     return s;
 }
 
@@ -1033,11 +1092,7 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
                             if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
                     if (x1 >= x0) {
                         t.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-                        t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.ink.w, t.ink.h);
-                        if (t.texture) {
-                            SDL_UpdateTexture(t.texture, nullptr, px + y0 * stride + x0, argb->pitch);
-                            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                        }
+                        t.image = image(px + y0 * stride + x0, t.ink.w, t.ink.h, argb->pitch);
                     }
                     SDL_UnlockSurface(argb);
                     SDL_FreeSurface(argb);
@@ -1100,12 +1155,8 @@ const Painter::Turned& Painter::turnedLine(const TurnKey& key, SDL_Color color) 
             }
         }
         SDL_UnlockSurface(src);
-        out.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (out.texture) {
-            SDL_UpdateTexture(out.texture, nullptr, pixels.data(), w * 4);
-            SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-            out.w = w, out.h = h, out.dx = i0, out.dy = j0;
-        }
+        out.image = image(pixels.data(), w, h, w * 4);
+        if (out.image) out.w = w, out.h = h, out.dx = i0, out.dy = j0;
     }
     SDL_FreeSurface(src);
     return out;
@@ -1175,7 +1226,7 @@ void Painter::text(const DrawItem& it) {
     const bool straight = it.m.axisAligned() && it.m.a > 0 && it.m.d > 0;
     for (auto& line : lines) {
         TextTexture* t = lineTexture(face, px, line, it.color);
-        if (t && t->texture) {
+        if (t && t->image) {
             float x = 0;
             if (it.halign == 1) x = (maxW - t->w) * 0.5f;
             else if (it.halign == 2) x = static_cast<float>(maxW - t->w);
@@ -1193,10 +1244,8 @@ void Painter::text(const DrawItem& it) {
             }
             if (straight) {
                 // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
-                const SDL_Rect dst{static_cast<int>(std::round(o0.x)) + t->ink.x, static_cast<int>(std::round(o0.y)) + t->ink.y,
-                                   t->ink.w, t->ink.h};
-                SDL_SetTextureAlphaMod(t->texture, it.color.a);
-                SDL_RenderCopy(r_, t->texture, nullptr, &dst);
+                copy(t->image, nullptr, static_cast<int>(std::round(o0.x)) + t->ink.x,
+                     static_cast<int>(std::round(o0.y)) + t->ink.y, t->ink.w, t->ink.h, it.color.a);
                 y += static_cast<float>(skip);
                 continue;
             }
@@ -1212,11 +1261,7 @@ void Painter::text(const DrawItem& it) {
             if (std::get<8>(key) == 4) ++ax, std::get<8>(key) = 0;
             if (std::get<9>(key) == 4) ++ay, std::get<9>(key) = 0;
             const Turned& tl = turnedLine(key, it.color);
-            if (tl.texture) {
-                const SDL_Rect dst{ax + tl.dx, ay + tl.dy, tl.w, tl.h};
-                SDL_SetTextureAlphaMod(tl.texture, it.color.a);
-                SDL_RenderCopy(r_, tl.texture, nullptr, &dst);
-            }
+            if (tl.image) copy(tl.image, nullptr, ax + tl.dx, ay + tl.dy, tl.w, tl.h, it.color.a);
         }
         y += static_cast<float>(skip);
     }
@@ -1252,13 +1297,8 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(designW), static_cast<int>(designH), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {"no surface to measure on"};
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        SDL_FreeSurface(surface);
-        return {"no renderer to measure with"};
-    }
     {
-        Painter painter(r, FontBook::shared());
+        Painter painter(surface, FontBook::shared());
         struct Placed {
             SDL_Rect box;
             const DrawItem* item;
@@ -1311,7 +1351,6 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
             }
         }
     }
-    SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     return problems;
 }
@@ -1321,21 +1360,12 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
 SDL_Surface* renderOffscreen(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    {
-        Painter painter(r, FontBook::shared());
-        DrawList list;
-        const ui::Root& root = ui::root();
-        collectRoot(root, list);
-        collectWidgets(list);
-        painter.paint(list, root.width(), root.height());
-        SDL_RenderFlush(r);
-    }
-    SDL_DestroyRenderer(r);
+    Painter painter(surface, FontBook::shared());
+    DrawList list;
+    const ui::Root& root = ui::root();
+    collectRoot(root, list);
+    collectWidgets(list);
+    painter.paint(list, root.width(), root.height());
     return surface;
 }
 

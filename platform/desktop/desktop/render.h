@@ -16,6 +16,8 @@
 
 #include "ui/geometry.h"
 
+typedef union pixman_image pixman_image_t;
+
 namespace ui {
 class Object;
 class Root;
@@ -77,6 +79,11 @@ std::uint64_t signature(const DrawList& list);
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, FontBook& fonts);
+    // Paints into a surface of pixels itself (a window's surface, an offscreen
+    // picture): SDL's software renderer blends several times slower. A surface
+    // of another format than 32-bit (A)RGB gets what changed converted from
+    // 32-bit pixels of the painter's own.
+    Painter(SDL_Surface* target, FontBook& fonts);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -96,14 +103,27 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
 
 private:
+    // Pixels made once and copied often: a texture of the renderer, or
+    // premultiplied pixels of our own when painting into a surface.
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        pixman_image_t* pixels = nullptr;
+        explicit operator bool() const { return texture || pixels; }
+    };
+    // From straight-alpha ARGB words, `pitch` bytes a row.
+    Image image(const Uint32* argb, int w, int h, int pitch);
+    void release(Image& image);
+    // The whole of `from` (or its `part`), 1:1 at x, y, its alpha scaled by `alpha`.
+    void copy(const Image& from, const SDL_Rect* part, int x, int y, int w, int h, Uint8 alpha = 255);
     struct TextTexture {
-        SDL_Texture* texture = nullptr;  // the ink only
+        Image image;  // the ink only
         int w = 0, h = 0;                // the whole line
         SDL_Rect ink{};                  // within the line
         std::uint64_t used = 0;
     };
     void setup(float designW, float designH);
     void draw(const DrawList& list);
+    void deliver();  // the painted area from shadow_ to out_
     void hiddenUnder(const DrawList& list);  // marks hidden_
     SDL_Rect clipOf(const DrawItem& clipBegin) const;  // within the clip in force
     // The output pixels an item may touch.
@@ -119,11 +139,11 @@ private:
     Placed place(const DrawItem& item);
     // `parts`: only these rects of its one-colour inside, the rest being covered later.
     void shape(const DrawItem& item, const Placed& placed, const std::vector<SDL_Rect>* parts);
-    // A rect in one colour: opaque without blending, translucent as a copy of a solid texture.
+    // Rects in one colour, within the clip in force.
     void fill(const SDL_Rect& rect, SDL_Color color);
     void fills(const std::vector<SDL_Rect>& rects, SDL_Color color);
     // A shape as pixels, in output pixels about a whole-pixel anchor: the feathered rim
-    // packed in a texture, the inside as rows of one colour. Built once per look.
+    // packed in an image, the inside as rows of one colour. Built once per look.
     struct SpriteKey {
         int kind = 0, w4 = 0, h4 = 0, r4 = 0, turn = 0, fx = 0, fy = 0;  // quarter pixels; 1/4096 turns
         std::uint32_t fill = 0, stroke = 0;
@@ -131,17 +151,13 @@ private:
         auto operator<=>(const SpriteKey&) const = default;
     };
     struct Sprite {
-        SDL_Texture* texture = nullptr;
-        std::vector<std::pair<SDL_Rect, SDL_Point>> tiles;  // where in the texture, where from the anchor
+        Image image;
+        std::vector<std::pair<SDL_Rect, SDL_Point>> tiles;  // where in the image, where from the anchor
         std::vector<SDL_Rect> inside;                       // from the anchor
         SDL_Color insideColor{0, 0, 0, 0};
         std::uint64_t used = 0;
     };
     Sprite& sprite(const SpriteKey& key);
-    struct Solid {  // a 256 px tile
-        SDL_Texture* texture = nullptr;
-        std::uint64_t used = 0;
-    };
     struct Layout {
         const void* face = nullptr;  // a FontBook::Face; null when the text cannot be drawn
         int px = 0, skip = 0, maxW = 0, maxH = 0;
@@ -157,7 +173,7 @@ private:
     // line pixel (1/1024), where it starts past the whole-pixel anchor (quarters).
     using TurnKey = std::tuple<const void*, int, std::string, std::uint32_t, int, int, int, int, int, int>;
     struct Turned {
-        SDL_Texture* texture = nullptr;
+        Image image;
         int w = 0, h = 0, dx = 0, dy = 0;  // from the anchor
         std::uint64_t used = 0;
     };
@@ -165,9 +181,14 @@ private:
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
-    SDL_Renderer* r_;
+    SDL_Renderer* r_ = nullptr;
     FontBook& fonts_;
-    bool software_ = false;  // SDL's software renderer: fills as texture copies
+    SDL_Surface* out_ = nullptr;     // the surface given
+    SDL_Surface* shadow_ = nullptr;  // ours, when out_ is of another format
+    SDL_Surface* target_ = nullptr;  // painted into directly (out_ or shadow_), through dst_
+    pixman_image_t* dst_ = nullptr;
+    pixman_image_t* fades_[256] = {};  // solid masks by alpha, made when first needed
+    SDL_Rect clip_{};                  // in force, when painting directly
     float k_ = 1, ox_ = 0, oy_ = 0;
     int ow_ = 0, oh_ = 0;
     bool limited_ = false;  // painting only inside limit_
@@ -184,7 +205,6 @@ private:
     // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;
-    std::map<std::uint32_t, Solid> solids_;  // by RGB, and 1 << 24 when opaque
     std::map<TurnKey, Turned> turned_;
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;

@@ -108,8 +108,8 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
-// A software renderer on the window's surface (a new one whenever the surface
-// is new, as after a resize).
+// A painter on the window's surface (a new one whenever the surface is new,
+// as after a resize).
 bool Window::openSurface() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -118,12 +118,7 @@ bool Window::openSurface() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) return false;
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        surface_ = nullptr;
-        return false;
-    }
-    painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
+    painter_ = std::make_unique<Painter>(surface_, FontBook::shared());
     shownList_.clear();
     return true;
 }
@@ -294,7 +289,8 @@ void Window::run() {
         collectRoot(root, list);
         collectWidgets(list, pressed_.lock().get());
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (surface_) SDL_GetWindowSize(window_, &ow, &oh);
+        else SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
         if (dirty_ || sig != shown) {
             present(list, dirty_);

@@ -27,9 +27,11 @@ struct Rgb {
 };
 
 Rgb pixel(SDL_Surface* s, int x, int y) {
-    auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    const int bytes = s->format->BytesPerPixel;
+    Uint32 word = 0;
+    std::memcpy(&word, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes, static_cast<std::size_t>(bytes));
     Uint8 r, g, b, a;
-    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+    SDL_GetRGBA(word, s->format, &r, &g, &b, &a);
     return {r, g, b};
 }
 
@@ -249,10 +251,9 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
         {"the list goes", [&] { root.removeChild(root.childAt(6)); }},
     };
     SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(kept);
-    ASSERT_TRUE(kept && r);
+    ASSERT_NE(kept, nullptr);
     {
-        desktop::Painter painter(r, desktop::FontBook::shared());
+        desktop::Painter painter(kept, desktop::FontBook::shared());
         desktop::DrawList before;
         desktop::collectRoot(root, before);
         painter.paint(before, 1280, 720);
@@ -267,7 +268,6 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
                 EXPECT_TRUE(area.x <= 100 && area.x + area.w >= 330 && area.w < 400 && area.h < 200)
                     << area.x << "," << area.y << " " << area.w << "x" << area.h;
             }
-            SDL_RenderFlush(r);
             SDL_Surface* full = desktop::renderOffscreen(1280, 720);
             ASSERT_NE(full, nullptr);
             int differing = 0;
@@ -279,8 +279,37 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
             before = std::move(now);
         }
     }
-    SDL_DestroyRenderer(r);
     SDL_FreeSurface(kept);
+}
+
+// The window's surface may be of another format (three bytes a pixel under a
+// virtual X server): painted directly when it is (X)RGB words, converted from
+// the painter's own otherwise; the picture is the same, also after a repaint.
+TEST_F(RenderTest, EveryFormatOfSurfaceShowsThePicture) {
+    auto& root = ui::root();
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB565}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        root.childAt(0)->setXY(100, 100);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, SDL_BITSPERPIXEL(format), format);
+        ASSERT_NE(s, nullptr);
+        {
+            desktop::Painter painter(s, desktop::FontBook::shared());
+            desktop::DrawList before, now;
+            desktop::collectRoot(root, before);
+            painter.paint(before, 1280, 720);
+            root.childAt(0)->setXY(160, 130);  // the red box moves
+            desktop::collectRoot(root, now);
+            EXPECT_TRUE(painter.repaint(now, before, 1280, 720));
+        }
+        SDL_Surface* want = desktop::renderOffscreen(1280, 720);
+        ASSERT_NE(want, nullptr);
+        int off = 0;  // five or six bits a channel round off a little
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) off += !near(pixel(s, x, y), pixel(want, x, y), 8);
+        EXPECT_EQ(off, 0);
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(s);
+    }
 }
 
 TEST_F(RenderTest, ScreenshotIsAReadablePng) {
