@@ -374,19 +374,17 @@ Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_
 
 Painter::Painter(SDL_Surface* target, FontBook& fonts) : fonts_(fonts), out_(target) {
     if (!target) return;
+    SDL_Surface* into = target;
     const Uint32 format = target->format->format;
-    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target)) {
-        target_ = target;
-    } else {
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(target)) {
         // Painted in words of our own, then converted where it changed.
-        target_ = shadow_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        into = shadow_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!shadow_) return;
         SDL_SetSurfaceBlendMode(shadow_, SDL_BLENDMODE_NONE);
     }
     // The same words: alpha (or nothing), red, green, blue from the top byte down.
-    dst_ = pixman_image_create_bits(target_->format->format == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
-                                    target_->w, target_->h, static_cast<uint32_t*>(target_->pixels), target_->pitch);
-    if (!dst_) target_ = nullptr;
+    dst_ = pixman_image_create_bits(into->format->format == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                    into->w, into->h, static_cast<uint32_t*>(into->pixels), into->pitch);
 }
 
 void Painter::deliver() {
@@ -484,7 +482,7 @@ void Painter::setup(float designW, float designH) {
                         : branch == "Japan"            ? Script::Japanese
                         : branch == "Korean"           ? Script::Korean
                                                        : Script::Hans);
-    if (target_) ow_ = target_->w, oh_ = target_->h;
+    if (dst_) ow_ = pixman_image_get_width(dst_), oh_ = pixman_image_get_height(dst_);
     else if (r_) SDL_GetRendererOutputSize(r_, &ow_, &oh_);
     k_ = designW > 0 && designH > 0 ? std::min(ow_ / designW, oh_ / designH) : 1;
     ox_ = std::round((ow_ - designW * k_) * 0.5f);
@@ -520,11 +518,7 @@ SDL_Rect Painter::bounds(const DrawItem& it) {
         text(it);
         measure_ = nullptr;
     } else {
-        const ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        box = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-               static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+        box = pixelBox(it);
     }
     if (box.w <= 0 || box.h <= 0) return {};
     // Feathered rims and whole-pixel rounding reach a little past the box.
@@ -584,12 +578,23 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
     return true;
 }
 
-SDL_Rect Painter::clipOf(const DrawItem& it) const {
-    ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
+SDL_Rect Painter::pixelBox(const DrawItem& it) const {
+    const ui::Vec2 c[4] = {out(it.m, {0, 0}), out(it.m, {it.w, 0}), out(it.m, {0, it.h}), out(it.m, {it.w, it.h})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    const SDL_Rect want{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                        static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+            static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+}
+
+SDL_Rect Painter::uprightRect(const DrawItem& it) const {
+    const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Painter::clipOf(const DrawItem& it) const {
+    const SDL_Rect want = pixelBox(it);
     const SDL_Rect cur = clips_.empty() ? viewport_ : clips_.back();
     SDL_Rect both{};
     if (!SDL_IntersectRect(&want, &cur, &both)) both = {cur.x, cur.y, 0, 0};
@@ -639,16 +644,13 @@ void Painter::hiddenUnder(const DrawList& list) {
             if (!clips_.empty()) clips_.pop_back();
         } else if (it.type == DrawItem::Type::Shape && it.fill.a == 255 && it.m.axisAligned() &&
                    it.shape != DrawItem::Shape::Ellipse) {
-            const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
-            int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-            int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+            SDL_Rect box = uprightRect(it);
             const float s = k_ * it.m.scale();
             const bool plain = it.shape == DrawItem::Shape::Rect && !(it.stroke.a > 0 && std::min(it.w, it.h) * s > 6);
             if (!plain) {  // the round corners and the outline's feathered edge stay out
                 const int in = static_cast<int>(std::ceil(it.shape == DrawItem::Shape::RoundRect ? it.radius * s : 0.0f)) + 3;
-                x0 += in, y0 += in, x1 -= in, y1 -= in;
+                box = {box.x + in, box.y + in, box.w - 2 * in, box.h - 2 * in};
             }
-            const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
             const SDL_Rect clip = clips_.empty() ? viewport_ : clips_.back();
             // Only big ones: every item is tested against every later cover.
             if (SDL_IntersectRect(&box, &clip, &cover[n]) && cover[n].w * cover[n].h >= 64 * 64) any = true;
@@ -801,10 +803,8 @@ Painter::Placed Painter::place(const DrawItem& it) {
     const bool round = it.shape == DrawItem::Shape::Ellipse || radius * pxPerUnit >= 1;
     if (!round && !stroked && it.m.axisAligned()) {
         // An upright rectangle: crisp edges on whole pixels, no rim.
-        const ui::Vec2 a = out(it.m, {0, 0}), b = out(it.m, {it.w, it.h});
-        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-        const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-        if (x1 > x0 && y1 > y0 && it.fill.a > 0) p = {Placed::How::Plain, {x0, y0, x1 - x0, y1 - y0}, nullptr, 0, 0};
+        const SDL_Rect r = uprightRect(it);
+        if (r.w > 0 && r.h > 0 && it.fill.a > 0) p = {Placed::How::Plain, r, nullptr, 0, 0};
         return p;
     }
     if (it.fill.a == 0 && !stroked) return p;
@@ -1069,6 +1069,17 @@ std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int m
 }
 }  // namespace
 
+namespace {
+// A line in its colour as ARGB words; the caller frees it.
+SDL_Surface* renderLine(TTF_Font* f, const std::string& line, SDL_Color color) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (!s) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+}  // namespace
+
 Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line, SDL_Color color) {
     auto key = std::make_tuple(face, px, line, (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b);
     auto it = texts_.find(key);
@@ -1076,27 +1087,23 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
         TextTexture t;
         TTF_Font* f = fonts_.open(*static_cast<const FontBook::Face*>(face), px);
         if (f && !line.empty()) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
-                t.w = s->w;
-                t.h = s->h;
+            if (SDL_Surface* argb = renderLine(f, line, color)) {
+                t.w = argb->w;
+                t.h = argb->h;
                 // Only the pixels with ink are kept: every copy blends all it holds.
-                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(s);
-                if (argb) {
-                    SDL_LockSurface(argb);
-                    const auto* px = static_cast<const Uint32*>(argb->pixels);
-                    const int stride = argb->pitch / 4;
-                    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-                    for (int y = 0; y < argb->h; ++y)
-                        for (int x = 0; x < argb->w; ++x)
-                            if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-                    if (x1 >= x0) {
-                        t.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-                        t.image = image(px + y0 * stride + x0, t.ink.w, t.ink.h, argb->pitch);
-                    }
-                    SDL_UnlockSurface(argb);
-                    SDL_FreeSurface(argb);
+                SDL_LockSurface(argb);
+                const auto* px = static_cast<const Uint32*>(argb->pixels);
+                const int stride = argb->pitch / 4;
+                int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+                for (int y = 0; y < argb->h; ++y)
+                    for (int x = 0; x < argb->w; ++x)
+                        if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                if (x1 >= x0) {
+                    t.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+                    t.image = image(px + y0 * stride + x0, t.ink.w, t.ink.h, argb->pitch);
                 }
+                SDL_UnlockSurface(argb);
+                SDL_FreeSurface(argb);
             }
         }
         it = texts_.emplace(key, t).first;
@@ -1118,10 +1125,7 @@ const Painter::Turned& Painter::turnedLine(const TurnKey& key, SDL_Color color) 
     const auto* face = static_cast<const FontBook::Face*>(std::get<0>(key));
     TTF_Font* f = fonts_.open(*face, std::get<1>(key));
     if (!f) return out;
-    SDL_Surface* line = TTF_RenderUTF8_Blended(f, std::get<2>(key).c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    if (!line) return out;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(line);
+    SDL_Surface* src = renderLine(f, std::get<2>(key), color);
     if (!src) return out;
     const ui::Vec2 ux{static_cast<float>(std::get<4>(key)) / 1024, static_cast<float>(std::get<5>(key)) / 1024};
     const ui::Vec2 uy{static_cast<float>(std::get<6>(key)) / 1024, static_cast<float>(std::get<7>(key)) / 1024};

@@ -116,9 +116,9 @@ private:
     // The whole of `from` (or its `part`), 1:1 at x, y, its alpha scaled by `alpha`.
     void copy(const Image& from, const SDL_Rect* part, int x, int y, int w, int h, Uint8 alpha = 255);
     struct TextTexture {
-        Image image;  // the ink only
-        int w = 0, h = 0;                // the whole line
-        SDL_Rect ink{};                  // within the line
+        Image image;       // the ink only
+        int w = 0, h = 0;  // the whole line
+        SDL_Rect ink{};    // within the line
         std::uint64_t used = 0;
     };
     void setup(float designW, float designH);
@@ -126,6 +126,8 @@ private:
     void deliver();  // the painted area from shadow_ to out_
     void hiddenUnder(const DrawList& list);  // marks hidden_
     SDL_Rect clipOf(const DrawItem& clipBegin) const;  // within the clip in force
+    SDL_Rect pixelBox(const DrawItem& item) const;      // whole output pixels around its box, turned or not
+    SDL_Rect uprightRect(const DrawItem& item) const;   // an upright box's corners rounded to whole pixels
     // The output pixels an item may touch.
     SDL_Rect bounds(const DrawItem& item);
     struct Sprite;
@@ -185,8 +187,7 @@ private:
     FontBook& fonts_;
     SDL_Surface* out_ = nullptr;     // the surface given
     SDL_Surface* shadow_ = nullptr;  // ours, when out_ is of another format
-    SDL_Surface* target_ = nullptr;  // painted into directly (out_ or shadow_), through dst_
-    pixman_image_t* dst_ = nullptr;
+    pixman_image_t* dst_ = nullptr;  // out_ or shadow_, painted into directly
     pixman_image_t* fades_[256] = {};  // solid masks by alpha, made when first needed
     SDL_Rect clip_{};                  // in force, when painting directly
     float k_ = 1, ox_ = 0, oy_ = 0;

@@ -429,11 +429,18 @@ const std::filesystem::path& Packages::assetsRoot() {
     return state().assetsRoot;
 }
 
+namespace {
+// One folder below the packages folder, never a path out of it.
+bool isPackageName(const std::string& n) {
+    return !n.empty() && n.find_first_of("/\\") == std::string::npos && n != "." && n != "..";
+}
+}  // namespace
+
 Package* Packages::add(std::string_view name) {
     installHooks();
     if (Package* present = find(name)) return present;
     const std::string n(name);
-    if (n.empty() || n.find_first_of("/\\") != std::string::npos || n == "." || n == "..") {
+    if (!isPackageName(n)) {
         engine::Log::error("ui: '" + n + "' is not a package name");
         return nullptr;
     }
@@ -467,7 +474,7 @@ Package* Packages::add(std::string_view name) {
 
 void Packages::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) {
-        if (find(n) || state().preloads.count(n) || n.empty() || n.find_first_of("/\\") != std::string::npos) continue;
+        if (find(n) || state().preloads.count(n) || !isPackageName(n)) continue;
         auto folder = state().assetsRoot / "packages" / n;
         auto read = std::async(std::launch::async, [folder] {
             State::Read r;
