@@ -92,7 +92,8 @@ bool Window::open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    if (!gpuRendering() && openSurface()) {
+    if ((options.surfaceOnly || !gpuRendering()) && openSurface()) {
+        onSurface_ = true;
         engine::Log::info("desktop: no graphics card: drawing into the window's surface");
     } else {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -108,28 +109,46 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
-// A painter on the window's surface (a new one whenever the surface is new,
-// as after a resize).
+// What a painter made on the surface paints into.
+Window::SurfaceShape Window::shapeOf(const SDL_Surface* s) {
+    if (!s) return {};
+    return {s, s->pixels, s->w, s->h, s->pitch, s->format ? s->format->format : 0};
+}
+
+// A painter on the window's surface as it is now (after a resize the surface
+// SDL hands back may be the same object over new pixels).
 bool Window::openSurface() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    shownList_.clear();
+    painted_ = {};
     // SDL would back the surface with a GL renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) return false;
+    painted_ = shapeOf(surface_);
+    surfaceStale_ = false;
     painter_ = std::make_unique<Painter>(surface_, FontBook::shared());
-    shownList_.clear();
     return true;
 }
 
 // The picture is kept in a target texture (or the window's surface), so that a
 // change repaints only where it shows; each present of a texture copies all of
 // it to the window, the surface sends only the changed area.
-void Window::present(const DrawList& list, bool full) {
-    if (surface_) {
-        const auto& root = ui::root();
-        if (SDL_GetWindowSurface(window_) != surface_ && !openSurface()) return;
+bool Window::present(const DrawList& list, bool full) {
+    const auto& root = ui::root();
+    if (onSurface_) {
+        // Asking for the surface also makes SDL build it anew after a size change.
+        const SurfaceShape now = shapeOf(SDL_GetWindowSurface(window_));
+        if (surfaceStale_ || !painter_ || !now.surface || now != painted_) {
+            if (!openSurface()) {
+                if (!noSurface_) engine::Log::warning(std::string("desktop: the window has no surface to draw into: ") + SDL_GetError());
+                noSurface_ = true;
+                return false;
+            }
+            noSurface_ = false;
+        }
         if (full || shownList_.empty()) {
             painter_->paint(list, root.width(), root.height());
             SDL_UpdateWindowSurface(window_);
@@ -138,9 +157,8 @@ void Window::present(const DrawList& list, bool full) {
             SDL_UpdateWindowSurfaceRects(window_, &area, 1);
         }
         shownList_ = list;
-        return;
+        return true;
     }
-    const auto& root = ui::root();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     if (canvas_ && (canvasW_ != ow || canvasH_ != oh)) {
@@ -165,6 +183,7 @@ void Window::present(const DrawList& list, bool full) {
     }
     SDL_RenderPresent(renderer_);
     shownList_ = list;
+    return true;
 }
 
 void Window::updateScreenSize() {
@@ -207,7 +226,10 @@ void Window::handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: dirty_ = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                surfaceStale_ = true;
+                updateScreenSize();
+            }
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && down_) {
                 down_ = false;
@@ -232,6 +254,33 @@ void Window::handle(const SDL_Event& e) {
     }
 }
 
+void Window::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool Window::show() {
+    DrawList list;
+    collectRoot(ui::root(), list);
+    collectWidgets(list, pressed_.lock().get());
+    int ow = 0, oh = 0;
+    if (onSurface_) SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+    else SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
+    if (!dirty_ && sig == shown_) {
+        ++stillFrames_;
+        return false;
+    }
+    if (!present(list, dirty_)) return false;  // tried again next frame
+    // Start-up time is measured to this line.
+    if (stats_.paints == 0) engine::Log::info("desktop: first frame presented");
+    ++stats_.paints;
+    shown_ = sig;
+    dirty_ = false;
+    stillFrames_ = 0;
+    return true;
+}
+
 void Window::run() {
     if (!window_) return;
     auto& rt = engine::Runtime::get();
@@ -240,11 +289,8 @@ void Window::run() {
     const double start = now();
     double last = start;
     double next = start;
-    std::uint64_t shown = 0;
-    std::uint64_t stillFrames = 0;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool blockingWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
-    DrawList list;
     // After a tenth of a second without change the loop ticks slower (a once-a-second countdown
     // must not keep it at full rate); any input or change brings it back at once.
     constexpr std::uint64_t kStillAfter = 6;
@@ -255,7 +301,7 @@ void Window::run() {
         for (;;) {
             const double wait = next - now();
             if (wait <= 0.0005) {
-                while (SDL_PollEvent(&e)) handle(e);
+                takeEvents();
                 break;
             }
             const int ms = std::max(1, static_cast<int>(wait * 1000));
@@ -269,11 +315,11 @@ void Window::run() {
             }
             if (got) {
                 handle(e);
-                if (stillFrames >= kStillAfter && e.type != SDL_MOUSEMOTION) {
-                    stillFrames = 0;
+                if (stillFrames_ >= kStillAfter && e.type != SDL_MOUSEMOTION) {
+                    stillFrames_ = 0;
                     next = now();
                 } else if (e.type == SDL_MOUSEMOTION && down_) {
-                    stillFrames = 0;
+                    stillFrames_ = 0;
                 }
             }
         }
@@ -284,26 +330,8 @@ void Window::run() {
         last = t;
         ++stats_.frames;
 
-        list.clear();
-        const auto& root = ui::root();
-        collectRoot(root, list);
-        collectWidgets(list, pressed_.lock().get());
-        int ow = 0, oh = 0;
-        if (surface_) SDL_GetWindowSize(window_, &ow, &oh);
-        else SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
-        if (dirty_ || sig != shown) {
-            present(list, dirty_);
-            // Start-up time is measured to this line.
-            if (stats_.paints == 0) engine::Log::info("desktop: first frame presented");
-            ++stats_.paints;
-            shown = sig;
-            dirty_ = false;
-            stillFrames = 0;
-        } else {
-            ++stillFrames;
-        }
-        next += stillFrames >= kStillAfter ? kStillPeriod : period;
+        show();
+        next += stillFrames_ >= kStillAfter ? kStillPeriod : period;
         if (next < now() - period) next = now();  // fell behind: no catching up
         // A slow tick must not delay a real-time continuation (the play-time turn): wake for it.
         if (auto due = rt.secondsToNextRealWait()) next = std::min(next, now() + *due);

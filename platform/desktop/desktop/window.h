@@ -27,6 +27,9 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     double quitAfter = 0;  // seconds of real time; 0 = run until closed
+    // Draw into the window's own surface even where a graphics card is found
+    // (tests: the path of a machine without one).
+    bool surfaceOnly = false;
 };
 
 class Window {
@@ -44,6 +47,12 @@ public:
     // Frames until the game quits, the window is closed or quitAfter passes.
     void run();
 
+    // The parts of a frame that are the window's: the events waiting, and
+    // painting the UI root where it changed (true when it painted).
+    void takeEvents();
+    bool show();
+    SDL_Window* sdlWindow() const { return window_; }
+
     struct Stats {
         std::uint64_t frames = 0;
         std::uint64_t paints = 0;
@@ -54,14 +63,30 @@ private:
     void handle(const SDL_Event& e);
     void pointer(int kind, float x, float y);  // 0 down, 1 move, 2 up
     void updateScreenSize();
-    void present(const DrawList& list, bool full);
+    // False when nothing could be painted (no surface at this moment).
+    bool present(const DrawList& list, bool full);
     bool openSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
     SDL_Texture* canvas_ = nullptr;  // the picture shown, painted where it changes
-    SDL_Surface* surface_ = nullptr;  // the window's own, when drawn into without a GPU
+    bool onSurface_ = false;          // drawn into the window's own surface, without a GPU
+    SDL_Surface* surface_ = nullptr;  // that surface, as the painter was made on it
+    // What the painter was made on: after a resize SDL may hand back the same
+    // surface object with other pixels, size or stride.
+    struct SurfaceShape {
+        const SDL_Surface* surface = nullptr;
+        const void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0;
+        Uint32 format = 0;
+        bool operator==(const SurfaceShape&) const = default;
+    } painted_;
+    static SurfaceShape shapeOf(const SDL_Surface* s);
+    bool noSurface_ = false;     // said once in the log until a surface comes
+    bool surfaceStale_ = false;  // the window's size changed since the painter was made
+    std::uint64_t shown_ = 0;    // signature of the picture shown
+    std::uint64_t stillFrames_ = 0;
     int canvasW_ = 0, canvasH_ = 0;
     DrawList shownList_;
     WindowOptions options_;
