@@ -1,10 +1,13 @@
 #include "level_commands.h"
 
 #include <cmath>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "UIQuillor/UI_UILevel.h"
+#include "desktop/render.h"
 #include "ending_commands.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -14,6 +17,7 @@
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
 #include "ui/button.h"
+#include "ui/draw.h"
 #include "ui/list.h"
 #include "ui/root.h"
 #include "ui/text.h"
@@ -109,6 +113,112 @@ void enterLevel(Runner& r, const std::string& n) {
         if (!frame || frame->isStarted()) return;
     }
     throw Failure{"expected scene " + scene + " to start, got " + engine::Scenes::activeName()};
+}
+
+// An object's box on the root, upright.
+ui::Rect rootBox(const ui::Object& o) {
+    const ui::Vec2 c[4] = {o.localToRoot({0, 0}), o.localToRoot({o.width(), 0}), o.localToRoot({0, o.height()}),
+                           o.localToRoot({o.width(), o.height()})};
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::string pathOf(const ui::Object& o) {
+    std::string path;
+    for (const ui::Object* p = &o; p && p->parent(); p = p->parent())
+        path = (p->name().empty() ? p->packageItemName() : p->name()) + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+bool reachable(const ui::Object& o) {
+    for (const ui::Object* p = &o; p; p = p->parent())
+        if (!p->touchable() || !p->displayed()) return false;
+    return true;
+}
+
+// Content the player taps or drops on that a HUD control (the top strip, the
+// arrows, the backpack band) covers on the screen as it stands.
+std::vector<std::string> hudCovers(const LevelController& frame) {
+    std::vector<std::string> out;
+    std::vector<std::pair<std::string, ui::Rect>> hud;
+    const ui::Rect screen{0, 0, ui::root().width(), ui::root().height()};
+    for (auto& c : frame.m_UI->children())
+        if (c && c->effectiveVisible() && (c->width() < screen.width || c->height() < screen.height))
+            hud.emplace_back(c->name(), rootBox(*c));
+    auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+        const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+        const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+        return w > 3 && h > 3;
+    };
+    ui::walkDrawOrder(*frame.m_Content, [&](ui::Object& o, int) {
+        if (!o.displayed()) return false;
+        const bool used = !o.onClick().empty() || o.hasEventListeners(ui::events::drop);
+        if (!used || !reachable(o)) return true;
+        const ui::Rect box = rootBox(o);
+        if (!overlap(box, screen)) return true;
+        for (auto& [name, h] : hud)
+            if (overlap(box, h)) out.push_back(name + " covers " + pathOf(o) + ", which the player taps or drops on");
+        return true;
+    });
+    return out;
+}
+
+void checkLevelLayouts(Runner& r, const Line& l, const std::string& pendingList) {
+    std::ifstream in(pendingList);
+    if (!in) throw Malformed{"cannot read the pending list " + pendingList};
+    std::set<std::string> pending;
+    for (std::string line; std::getline(in, line);) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::erase_if(line, [](char c) { return c == ' ' || c == '\r' || c == '\t'; });
+        if (!line.empty()) pending.insert(line);
+    }
+    auto* game = GameController::inst;
+    if (!game) throw Failure{"'expect layout clean levels' needs the game's controller, got none"};
+    std::vector<std::string> problems;
+    for (int n = 1;; ++n) {
+        const std::string scene = game->getLevelScenesName(std::to_string(n));
+        if (scene.empty()) break;
+        const std::string name = scene.substr(scene.find('_') + 1);
+        if (pending.count(name)) continue;
+        enterLevel(r, std::to_string(n));
+        r.runFrames(60);  // the level's opening steps, under its input block
+        auto& frame = frameOf(l);
+        auto note = [&](const std::string& where) {
+            auto found = desktop::screenLayoutProblems();
+            for (auto& p : hudCovers(frame)) found.push_back(p);
+            for (auto& p : found) problems.push_back("level " + std::to_string(n) + " " + name + ", " + where + ": " + p);
+        };
+        // Left, middle and right, with the arrows a pan there leaves; set
+        // directly, since a pan can be part of a level's story.
+        static const char* kThirds[] = {"left third", "middle third", "right third"};
+        const int start = frame.m_sceneChange->selectedIndex();
+        for (int third = 0; third < 3; ++third) {
+            frame.m_sceneChange->setInitialIndex(third);
+            frame.leftButtonVisiable(third > 0);
+            frame.rightButtonVisiable(third < 2);
+            note(kThirds[third]);
+            auto content = frame.m_Content;
+            for (int c = 0; content && c < content->numControllers(); ++c) {
+                auto ctl = content->controllerAt(c);
+                const int shown = ctl->selectedIndex();
+                // Each page as it stands when shown, without its actions (no story runs).
+                for (int page = 0; page < ctl->pageCount(); ++page) {
+                    if (page == shown) continue;
+                    ctl->setInitialIndex(page);
+                    note(std::string(kThirds[third]) + ", " + ctl->name() + "=" + std::to_string(page));
+                }
+                ctl->setInitialIndex(shown);
+            }
+        }
+        frame.m_sceneChange->setInitialIndex(start);
+        frame.leftButtonVisiable(start > 0);
+        frame.rightButtonVisiable(start < 2);
+    }
+    if (problems.empty()) return;
+    std::string all;
+    for (auto& p : problems) all += "\n  " + p;
+    throw Failure{"expected clean layouts in every level, got " + std::to_string(problems.size()) + " problem(s):" + all};
 }
 
 void addLevelCommands(Runner& runner) {

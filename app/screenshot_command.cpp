@@ -1,7 +1,10 @@
 #include "screenshot_command.h"
 
+#include <filesystem>
+
 #include "desktop/render.h"
 #include "engine/log.h"
+#include "level_commands.h"
 #include "ui/root.h"
 
 namespace app {
@@ -19,19 +22,23 @@ void addScreenshotCommand(runner::Runner& r) {
     r.addCommand("expect layout", [](runner::Runner& run, const runner::Line& l) {
         // "expect layout clean": no text on the screen overlaps another or runs
         // over the edge of a picture, measured with the fonts of the language.
-        runner::Runner::expectArgs(l, 2);
+        // "expect layout clean levels FILE": so in every third and on every page
+        // of every level's content, but for the levels FILE lists as pending.
         if (!run.launched()) throw runner::Malformed{"'expect layout' needs 'launch' first"};
-        if (l.args[2] != "clean") throw runner::Malformed{"'expect layout' takes 'clean'"};
-        const auto& root = ui::root();
-        desktop::DrawList list;
-        desktop::collectRoot(root, list);
-        desktop::collectWidgets(list);
-        auto problems = desktop::layoutProblems(list, root.width(), root.height());
+        if (l.args.size() == 5 && l.args[2] == "clean" && l.args[3] == "levels") {
+            const std::filesystem::path list = std::filesystem::path(l.file).parent_path() / l.args[4];
+            checkLevelLayouts(run, l, list.string());
+            return;
+        }
+        runner::Runner::expectArgs(l, 2);
+        if (l.args[2] != "clean") throw runner::Malformed{"'expect layout' takes 'clean' or 'clean levels FILE'"};
+        auto problems = desktop::screenLayoutProblems();
         if (problems.empty()) return;
         std::string all;
         for (auto& p : problems) all += "\n  " + p;
         throw runner::Failure{"expected a clean layout, got " + std::to_string(problems.size()) + " problem(s):" + all};
     });
 }
+
 
 }  // namespace app

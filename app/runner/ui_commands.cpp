@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "desktop/render.h"
 #include "ui/package.h"
 #include "ui/ui.h"
 
@@ -153,6 +154,9 @@ std::string dumpTree(ui::Object& from) {
         out << "]";
         if (!o.displayed()) out << " hidden";
         if (auto* t = dynamic_cast<ui::TextField*>(&o); t && !t->text().empty()) out << " \"" << t->text() << "\"";
+        if (o.picture()) out << " picture";
+        if (auto shown = desktop::shownCaption(o); !shown.text.empty())
+            out << " caption \"" << shown.text << "\"" << (shown.source == desktop::ShownCaption::Source::Label ? " (label)" : "");
         if (auto* c = dynamic_cast<ui::Component*>(&o))
             for (int i = 0; i < c->numControllers(); ++i) {
                 auto ctl = c->controllerAt(i);

@@ -33,11 +33,11 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& orders() {
     static const std::map<std::string, std::vector<std::string>> o{
         {"item",
-         {"template", "id", "name", "kind", "size", "label", "opaque", "base", "extension", "branches", "button", "slider",
+         {"template", "id", "name", "kind", "size", "label", "picture", "caption", "opaque", "base", "extension", "branches", "button", "slider",
           "movieclip", "controllers", "children", "transitions"}},
         {"child",
          {"name", "kind", "item", "part", "xy", "size", "pivot", "pivotAsAnchor", "rotation", "scale", "alpha", "visible",
-          "touchable", "grayed", "label", "text", "loader", "graph", "movieclip", "list", "branches", "gears"}},
+          "touchable", "grayed", "label", "picture", "caption", "text", "loader", "graph", "movieclip", "list", "branches", "gears"}},
         {"controller", {"name", "pages", "selected", "actions"}},
         {"action", {"to", "from", "play", "stop", "times", "delay"}},
         {"transition", {"name", "duration", "autoPlay", "autoPlayTimes", "autoPlayDelay", "labels", "tracks"}},

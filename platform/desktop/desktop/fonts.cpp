@@ -101,6 +101,36 @@ bool serifFamily(std::string_view family) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* kEmojiFiles[] = {
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+};
+}  // namespace
+
+bool FontBook::isEmojiFile(std::string_view file) { return file.find("ColorEmoji") != std::string_view::npos; }
+
+void FontBook::setEmojiFile(std::string file) {
+    if (emoji_) TTF_CloseFont(emoji_);
+    emoji_ = nullptr;
+    emojiTried_ = false;
+    emojiFile_ = std::move(file);
+}
+
+TTF_Font* FontBook::emoji() const {
+    if (emojiTried_) return emoji_;
+    emojiTried_ = true;
+    std::vector<std::string> files;
+    if (!emojiFile_.empty()) files.push_back(emojiFile_);
+    else files.assign(std::begin(kEmojiFiles), std::end(kEmojiFiles));
+    // A bitmap face: every size asked for gives its one strike, which the painter scales.
+    for (const auto& f : files)
+        if ((emoji_ = TTF_OpenFont(f.c_str(), 109))) break;
+    if (!emoji_)
+        engine::Log::error("desktop: no colour emoji font (install fonts-noto-color-emoji); pictures are drawn as labelled "
+                           "placeholders");
+    return emoji_;
+}
+
 FontBook& FontBook::shared() {
     // Kept for the whole run: fonts may be asked for until exit.
     static FontBook* book = new FontBook();
@@ -123,6 +153,9 @@ void FontBook::closeAll() const {
     for (auto& [idx, o] : open_)
         if (o.font) TTF_CloseFont(o.font);
     open_.clear();
+    if (emoji_) TTF_CloseFont(emoji_);
+    emoji_ = nullptr;
+    emojiTried_ = false;
 }
 
 bool FontBook::wantsSerif(std::string_view family) {
@@ -213,7 +246,9 @@ void FontBook::discover() {
     for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         auto ext = it->path().extension().string();
-        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") others.push_back(it->path().string());
+        // The colour emoji face draws pictures, never words.
+        if ((ext == ".ttf" || ext == ".otf" || ext == ".ttc") && !isEmojiFile(it->path().string()))
+            others.push_back(it->path().string());
     }
     std::sort(others.begin(), others.end());
     for (auto& o : others)

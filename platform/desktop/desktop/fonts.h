@@ -63,6 +63,13 @@ public:
     // serves every size: use it before asking for another size of the face.
     TTF_Font* open(const Face& face, int pixelSize) const;
 
+    // The colour emoji face that draws pictures, at its one size; nullptr
+    // (said once in the log) when the machine has none.
+    TTF_Font* emoji() const;
+    // Tests: another emoji font file (a missing one stands for none at all).
+    void setEmojiFile(std::string file);
+    static bool isEmojiFile(std::string_view file);
+
     const std::vector<Face>& faces() const { return faces_; }
 
     // Faces open now (each once, whatever the sizes asked for).
@@ -85,6 +92,9 @@ private:
     int chosen_[2][kScriptCount];                     // [serif][script] -> index into faces_, -1 none
     Script hanScript_ = Script::Hans;
     mutable std::map<std::size_t, OpenFace> open_;   // by index into faces_
+    std::string emojiFile_;
+    mutable TTF_Font* emoji_ = nullptr;
+    mutable bool emojiTried_ = false;
 };
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -103,21 +104,112 @@ void caption(DrawList& out, const Affine& m, float w, float h, const std::string
     out.push_back(std::move(it));
 }
 
-// The item a "ui://" URL names: its name and label, for loaders without content.
-std::string urlCaption(const std::string& url) {
+// What a loader without content shows of the item its "ui://" URL names.
+struct UrlLook {
+    std::string branch;
+    std::shared_ptr<const ui::Picture> picture;
+    std::string caption, label;
+};
+
+const UrlLook& urlLook(const std::string& url) {
+    static std::map<std::string, UrlLook, std::less<>> looks;
+    auto it = looks.find(url);
+    if (it != looks.end() && it->second.branch == ui::Packages::branch()) return it->second;
+    UrlLook l;
+    l.branch = ui::Packages::branch();
+    auto slash = url.find_last_of("/");
+    l.label = slash == std::string::npos ? url : url.substr(slash + 1);
     for (auto* pkg : ui::Packages::all()) {
         if (auto id = ui::desc::itemIdFromUrl(url, pkg->id())) {
-            if (auto* item = pkg->findItemById(*id)) return item->label.empty() ? item->name : item->label;
+            if (auto* item = pkg->findItemById(*id)) {
+                l.label = item->label.empty() ? item->name : item->label;
+                if (item->picture) l.picture = ui::pictureOf(*item->picture);
+                if (item->caption) l.caption = ui::captionText(*item->caption);
+            }
         }
     }
-    auto slash = url.find_last_of("/");
-    return slash == std::string::npos ? url : url.substr(slash + 1);
+    return looks[url] = std::move(l);
 }
 
-// A picture without a label is decorative: it draws no caption. A greyed
-// picture is a silhouette: its words would give away what it shows (an ending
-// not reached yet), so it draws none either.
-std::string objectCaption(const ui::Object& o) { return o.label(); }
+bool picturesDrawn() { return FontBook::shared().emoji() != nullptr; }
+
+bool hasLooks(const ui::Object& o) { return o.picture() || !o.caption().empty(); }
+// Its picture and caption instead of the placeholder; without the emoji face a
+// picture falls back to the labelled placeholder.
+bool showsLooks(const ui::Object& o) { return hasLooks(o) && (!o.picture() || picturesDrawn()); }
+const std::string& placeholderWords(const ui::Object& o) { return o.caption().empty() ? o.label() : o.caption(); }
+
+// A picture's glyphs in the box, its frame fitted and centred, over its shape.
+void picture(DrawList& out, const Affine& m, float w, float h, const ui::Picture& p, const Style& style) {
+    if (w <= 0 || h <= 0) return;
+    if (p.shape != ui::Picture::Shape::None && p.color.a > 0) {
+        DrawItem it;
+        it.shape = p.shape == ui::Picture::Shape::Ellipse ? DrawItem::Shape::Ellipse
+                   : p.shape == ui::Picture::Shape::Round ? DrawItem::Shape::RoundRect
+                                                          : DrawItem::Shape::Rect;
+        it.m = m;
+        it.w = w;
+        it.h = h;
+        it.radius = std::min({16.0f, w / 4, h / 4});
+        it.fill = look(toSdl(p.color), style);
+        out.push_back(std::move(it));
+    }
+    if (p.w <= 0 || p.h <= 0) return;
+    const float k = std::min(w / p.w, h / p.h);
+    const float ox = (w - p.w * k) / 2, oy = (h - p.h * k) / 2;
+    for (const auto& g : p.glyphs) {
+        const float cell = g.size * k;
+        if (cell < 1 || g.alpha <= 0) continue;
+        const float r = g.rotation * std::numbers::pi_v<float> / 180;
+        const float cs = std::cos(r), sn = std::sin(r), fx = g.flip ? -1.0f : 1.0f;
+        // About the cell's centre: flipped, then turned, then put in place.
+        const float cx = ox + g.x * k, cy = oy + g.y * k;
+        Affine local{cs * fx, sn * fx, -sn, cs, 0, 0};
+        local.tx = cx - (local.a * cell / 2 + local.c * cell / 2);
+        local.ty = cy - (local.b * cell / 2 + local.d * cell / 2);
+        DrawItem it;
+        it.type = DrawItem::Type::Glyph;
+        it.m = local.then(m);
+        it.w = cell;
+        it.h = cell;
+        it.text = g.glyph;
+        it.color = {255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(style.alpha * g.alpha, 0.0f, 1.0f)))};
+        it.gray = style.grayed;
+        out.push_back(std::move(it));
+    }
+}
+
+constexpr KindLook kCaption{{255, 253, 246, 230}, {196, 186, 160, 255}, {46, 40, 30, 255}};
+
+float captionBand(float h) { return std::clamp(h * 0.26f, 20.0f, 40.0f); }
+
+void bandCaption(DrawList& out, const Affine& m, float w, float h, const std::string& words, const Style& style) {
+    const float band = captionBand(h);
+    const Affine at = Affine{1, 0, 0, 1, 0, h - band}.then(m);
+    box(out, at, w, band, kCaption, style, band / 2);
+    caption(out, at, w, band, words, kCaption.text, style, 24);
+}
+
+// The words under a picture, on a pale band at the foot of the box, or alone
+// on a card filling it (a story page's sentence). A greyed picture keeps its
+// words to itself: they would give away what it shows.
+void looks(DrawList& out, const Affine& m, float w, float h, const ui::Picture* p, const std::string& words,
+           const Style& style) {
+    const bool withWords = !words.empty() && !style.grayed;
+    if (p && !picturesDrawn()) p = nullptr;
+    if (!p) {
+        if (!withWords) return;
+        box(out, m, w, h, kCaption, style, 12);
+        caption(out, m, w, h, words, kCaption.text, style, 30);
+        return;
+    }
+    if (!withWords) {
+        picture(out, m, w, h, *p, style);
+        return;
+    }
+    picture(out, m, w, h - captionBand(h), *p, style);
+    bandCaption(out, m, w, h, words, style);
+}
 
 // A loader with neither a picture nor a url draws nothing, so an item made of
 // such loaders only (a pickable's icon slots) shows its own caption instead.
@@ -161,18 +253,26 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
     const float w = o.width(), h = o.height();
     switch (o.kind()) {
         case ui::Kind::Image: {
+            if (showsLooks(o)) {
+                looks(out, m, w, h, o.picture().get(), o.caption(), style);
+                return;
+            }
             auto& img = static_cast<const ui::Image&>(o);
             KindLook k = kImage;
             ui::Color tint = img.color();
             if (tint != ui::Color{}) k.fill = {static_cast<Uint8>((k.fill.r + tint.r) / 2), static_cast<Uint8>((k.fill.g + tint.g) / 2),
                                                static_cast<Uint8>((k.fill.b + tint.b) / 2), 255};
             box(out, m, w, h, k, style);
-            if (!style.grayed) caption(out, m, w, h, objectCaption(o), k.text, style);
+            if (!style.grayed) caption(out, m, w, h, placeholderWords(o), k.text, style);
             return;
         }
         case ui::Kind::MovieClip:
+            if (showsLooks(o)) {
+                looks(out, m, w, h, o.picture().get(), o.caption(), style);
+                return;
+            }
             box(out, m, w, h, kMovie, style);
-            if (!style.grayed) caption(out, m, w, h, objectCaption(o), kMovie.text, style);
+            if (!style.grayed) caption(out, m, w, h, placeholderWords(o), kMovie.text, style);
             return;
         case ui::Kind::Graph: {
             auto& g = static_cast<const ui::Graph&>(o);
@@ -228,8 +328,13 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
             auto& l = static_cast<const ui::Loader&>(o);
             auto content = l.content();
             if (!content && !l.url().empty()) {
+                const UrlLook& u = urlLook(l.url());
+                if ((u.picture && picturesDrawn()) || (!u.picture && !u.caption.empty())) {
+                    looks(out, m, w, h, u.picture.get(), u.caption, style);
+                    return;
+                }
                 box(out, m, w, h, kLoader, style);
-                if (!style.grayed) caption(out, m, w, h, urlCaption(l.url()), kLoader.text, style);
+                if (!style.grayed) caption(out, m, w, h, u.caption.empty() ? u.label : u.caption, kLoader.text, style);
                 return;
             }
             collectChildren(l, m, style, out);
@@ -250,9 +355,16 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
         }
         case ui::Kind::Button: {
             auto& b = static_cast<const ui::Button&>(o);
-            if (!hasDisplayedChild(b, true)) {
+            if (showsLooks(o)) {
+                // A button keeps its card, so that it reads as something to press.
                 box(out, m, w, h, kButton, style, 14);
-                caption(out, m, w, h, b.title().empty() ? objectCaption(o) : b.title(), kButton.text, style, 26);
+                const float pad = std::min(8.0f, std::min(w, h) * 0.08f);
+                looks(out, Affine{1, 0, 0, 1, pad, pad}.then(m), w - 2 * pad, h - 2 * pad, o.picture().get(),
+                      o.caption().empty() ? b.title() : o.caption(), style);
+                collectChildren(b, m, style, out);
+            } else if (!hasDisplayedChild(b, true)) {
+                box(out, m, w, h, kButton, style, 14);
+                caption(out, m, w, h, b.title().empty() ? placeholderWords(o) : b.title(), kButton.text, style, 26);
             } else {
                 collectChildren(b, m, style, out);
             }
@@ -281,6 +393,16 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
         case ui::Kind::Component:
         case ui::Kind::Slider: {
             auto& c = static_cast<const ui::Component&>(o);
+            if (showsLooks(o)) {
+                // Its picture under its children, its words over them.
+                const bool words = !o.caption().empty() && !style.grayed;
+                const float band = words ? captionBand(h) : 0;
+                if (o.picture()) picture(out, m, w, h - band, *o.picture(), style);
+                collectChildren(c, m, style, out);
+                if (words && !o.picture() && !hasDisplayedChild(c)) looks(out, m, w, h, nullptr, o.caption(), style);
+                else if (words) bandCaption(out, m, w, h, o.caption(), style);
+                return;
+            }
             if (!hasDisplayedChild(c) && !o.label().empty()) {
                 box(out, m, w, h, kComponent, style);
                 if (!style.grayed) caption(out, m, w, h, o.label(), kComponent.text, style);
@@ -295,6 +417,39 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
 }  // namespace
 
 void collectRoot(const ui::Root& root, DrawList& out) { collect(root, Affine{}, Style{}, out); }
+
+ShownCaption shownCaption(const ui::Object& o) {
+    using Source = ShownCaption::Source;
+    auto words = [](const std::string& text, Source source) { return text.empty() ? ShownCaption{} : ShownCaption{text, source}; };
+    auto placeholder = [&] { return words(placeholderWords(o), o.caption().empty() ? Source::Label : Source::Caption); };
+    if (showsLooks(o)) {
+        if (o.kind() == ui::Kind::Button && o.caption().empty())
+            return words(static_cast<const ui::Button&>(o).title(), Source::Title);
+        return words(o.caption(), Source::Caption);
+    }
+    switch (o.kind()) {
+        case ui::Kind::Image:
+        case ui::Kind::MovieClip: return placeholder();
+        case ui::Kind::Loader: {
+            auto& l = static_cast<const ui::Loader&>(o);
+            if (l.content() || l.url().empty()) return {};
+            const UrlLook& u = urlLook(l.url());
+            if (!u.caption.empty()) return words(u.caption, Source::Caption);
+            if (u.picture && picturesDrawn()) return {};
+            return words(u.label, Source::Label);
+        }
+        case ui::Kind::Button: {
+            auto& b = static_cast<const ui::Button&>(o);
+            if (hasDisplayedChild(b, true)) return {};
+            return b.title().empty() ? placeholder() : words(b.title(), Source::Title);
+        }
+        case ui::Kind::Component:
+        case ui::Kind::Slider:
+            if (hasDisplayedChild(static_cast<const ui::Component&>(o))) return {};
+            return words(o.label(), Source::Label);
+        default: return {};
+    }
+}
 
 void collectWidgets(DrawList& out, const void* pressed) {
     engine::Runtime::get().forEachObject([&](engine::Object& o) {
@@ -362,7 +517,7 @@ std::uint64_t signature(const DrawList& list) {
         mix(&it.halign, sizeof it.halign);
         mix(&it.valign, sizeof it.valign);
         mix(&it.color, sizeof it.color);
-        const bool flags[2] = {it.wrap, it.fit};
+        const bool flags[3] = {it.wrap, it.fit, it.gray};
         mix(flags, sizeof flags);
     }
     return h;
@@ -397,6 +552,9 @@ Painter::~Painter() {
     for (auto& [key, t] : texts_) release(t.image);
     for (auto& [key, s] : sprites_) release(s.image);
     for (auto& [key, t] : turned_) release(t.image);
+    for (auto& [key, g] : glyphs_) release(g.image);
+    for (auto& [key, r] : rasters_)
+        if (r.ink) pixman_image_unref(r.ink);
     for (pixman_image_t* fade : fades_)
         if (fade) pixman_image_unref(fade);
     if (dst_) pixman_image_unref(dst_);
@@ -499,7 +657,7 @@ bool sameItem(const DrawItem& a, const DrawItem& b) {
            a.m.tx == b.m.tx && a.m.ty == b.m.ty && a.w == b.w && a.h == b.h && a.shape == b.shape &&
            a.radius == b.radius && sameColor(a.fill, b.fill) && sameColor(a.stroke, b.stroke) && a.text == b.text &&
            a.family == b.family && a.size == b.size && a.halign == b.halign && a.valign == b.valign &&
-           a.wrap == b.wrap && a.fit == b.fit && sameColor(a.color, b.color);
+           a.wrap == b.wrap && a.fit == b.fit && sameColor(a.color, b.color) && a.gray == b.gray;
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -662,7 +820,7 @@ void Painter::hiddenUnder(const DrawList& list) {
     std::vector<SDL_Rect> later;
     for (std::size_t n = list.size(); n-- > 0;) {
         const DrawItem& it = list[n];
-        if (it.type != DrawItem::Type::Shape && it.type != DrawItem::Type::Text) continue;
+        if (it.type != DrawItem::Type::Shape && it.type != DrawItem::Type::Text && it.type != DrawItem::Type::Glyph) continue;
         if (!later.empty()) {
             const SDL_Rect b = bounds(it);
             for (const SDL_Rect& c : later) {
@@ -712,7 +870,7 @@ void Painter::draw(const DrawList& list) {
     for (std::size_t n = 0; n < list.size(); ++n) {
         const DrawItem& it = list[n];
         if (hidden_[n]) continue;
-        if (limited_ && (it.type == DrawItem::Type::Shape || it.type == DrawItem::Type::Text)) {
+        if (limited_ && (it.type == DrawItem::Type::Shape || it.type == DrawItem::Type::Text || it.type == DrawItem::Type::Glyph)) {
             // Outside the changed area the picture is already right.
             const SDL_Rect b = bounds(it);
             if (!SDL_HasIntersection(&b, &limit_)) continue;
@@ -722,6 +880,7 @@ void Painter::draw(const DrawList& list) {
                 shape(it, placed_[n] ? *placed_[n] : place(it), trimmed_[n] ? &parts_[n] : nullptr);
                 break;
             case DrawItem::Type::Text: text(it); break;
+            case DrawItem::Type::Glyph: glyph(it); break;
             case DrawItem::Type::ClipBegin:
                 clips_.push_back(clipOf(it));
                 setClip();
@@ -748,6 +907,13 @@ void Painter::draw(const DrawList& list) {
     sweep(texts_);
     sweep(sprites_);
     sweep(turned_);
+    sweep(glyphs_);
+    // A raster is dearer to make again than a copy: it stays longer.
+    std::erase_if(rasters_, [this](auto& entry) {
+        if (paintCount_ - entry.second.used <= 1200) return false;
+        if (entry.second.ink) pixman_image_unref(entry.second.ink);
+        return true;
+    });
 }
 
 void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
@@ -1112,6 +1278,148 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
     return &it->second;
 }
 
+const Painter::Raster* Painter::raster(const std::string& glyph) {
+    auto found = rasters_.find(glyph);
+    if (found != rasters_.end()) {
+        found->second.used = paintCount_;
+        return found->second.ink ? &found->second : nullptr;
+    }
+    Raster& r = rasters_[glyph];
+    r.used = paintCount_;
+    TTF_Font* f = fonts_.emoji();
+    if (!f || glyph.empty()) return nullptr;
+    SDL_Surface* argb = renderLine(f, glyph, SDL_Color{0, 0, 0, 255});
+    if (!argb) return nullptr;
+    r.cellW = argb->w;
+    r.cellH = argb->h;
+    SDL_LockSurface(argb);
+    const auto* px = static_cast<const Uint32*>(argb->pixels);
+    const int stride = argb->pitch / 4;
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 >= x0) {
+        r.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        r.ink = pixman_image_create_bits(PIXMAN_a8r8g8b8, r.box.w, r.box.h, nullptr, 0);
+        if (r.ink) {
+            auto* to = reinterpret_cast<Uint32*>(pixman_image_get_data(r.ink));
+            const int ts = pixman_image_get_stride(r.ink) / 4;
+            for (int y = 0; y < r.box.h; ++y)
+                for (int x = 0; x < r.box.w; ++x) {
+                    const Uint32 p = px[(y0 + y) * stride + x0 + x], a = p >> 24;
+                    auto pre = [a](Uint32 c) { return (c * a + 127) / 255; };
+                    to[y * ts + x] = (a << 24) | (pre((p >> 16) & 255) << 16) | (pre((p >> 8) & 255) << 8) | pre(p & 255);
+                }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return r.ink ? &r : nullptr;
+}
+
+void Painter::glyph(const DrawItem& it) {
+    if (measure_) return;
+    const Raster* r = raster(it.text);
+    if (!r || it.color.a == 0) return;
+    // The raster's cell fitted in the item's box and centred; its ink where it falls in the cell.
+    const float f = std::min(it.w / r->cellW, it.h / r->cellH);
+    const Affine ink{f, 0, 0, f, (it.w - r->cellW * f) / 2 + r->box.x * f, (it.h - r->cellH * f) / 2 + r->box.y * f};
+    const Affine o = ink.then(it.m).then(Affine{k_, 0, 0, k_, ox_, oy_});
+    const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
+    auto q = [](float v, float unit) { return static_cast<int>(std::lround(v * unit)); };
+    const GlyphKey key{it.text, q(o.a, 1024), q(o.b, 1024), q(o.c, 1024), q(o.d, 1024), q(o.tx - ax, 4), q(o.ty - ay, 4), it.gray};
+    auto found = glyphs_.find(key);
+    if (found == glyphs_.end()) {
+        Turned made;
+        // The quantised axes and start, so that one key always gives the same pixels.
+        const double A = std::get<1>(key) / 1024.0, B = std::get<2>(key) / 1024.0, C = std::get<3>(key) / 1024.0,
+                     D = std::get<4>(key) / 1024.0, TX = std::get<5>(key) / 4.0, TY = std::get<6>(key) / 4.0;
+        const double det = A * D - B * C;
+        const double W = r->box.w, H = r->box.h;
+        if (std::abs(det) > 1e-9) {
+            const double xs[4] = {TX, TX + A * W, TX + C * H, TX + A * W + C * H};
+            const double ys[4] = {TY, TY + B * W, TY + D * H, TY + B * W + D * H};
+            const int i0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+            const int j0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+            const int i1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+            const int j1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+            const int w = i1 - i0, h = j1 - j0;
+            pixman_image_t* dst = w > 0 && h > 0 && w <= 8192 && h <= 8192
+                                      ? pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0)
+                                      : nullptr;
+            if (dst) {
+                // Output pixel (i0 + x, j0 + y) - start, mapped back onto the raster.
+                pixman_f_transform_t ft;
+                pixman_f_transform_init_identity(&ft);
+                ft.m[0][0] = D / det, ft.m[0][1] = -C / det, ft.m[1][0] = -B / det, ft.m[1][1] = A / det;
+                const double ux = i0 - TX, uy = j0 - TY;
+                ft.m[0][2] = (D * ux - C * uy) / det;
+                ft.m[1][2] = (-B * ux + A * uy) / det;
+                pixman_transform_t t;
+                pixman_transform_from_pixman_f_transform(&t, &ft);
+                pixman_image_set_transform(r->ink, &t);
+                const double scale = std::sqrt(std::abs(det));
+                if (scale < 0.75) {
+                    // Shrinking: each output pixel averages the raster pixels it stands for.
+                    const double s = 1 / scale;
+                    int n = 0;
+                    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+                        &n, pixman_double_to_fixed(s), pixman_double_to_fixed(s), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+                    pixman_image_set_filter(r->ink, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+                    std::free(params);
+                } else {
+                    pixman_image_set_filter(r->ink, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                }
+                pixman_image_composite32(PIXMAN_OP_SRC, r->ink, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+                pixman_image_set_transform(r->ink, nullptr);
+                auto* px = reinterpret_cast<Uint32*>(pixman_image_get_data(dst));
+                const int stride = pixman_image_get_stride(dst) / 4;
+                if (it.gray) {
+                    // Greyed: its colours washed to a light grey, as every greyed control.
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            Uint32& p = px[y * stride + x];
+                            const Uint32 a = p >> 24;
+                            const Uint32 l = (((p >> 16) & 255) * 77 + ((p >> 8) & 255) * 150 + (p & 255) * 29) >> 8;
+                            const Uint32 g = std::min(a, (l * 45 + a * 50) / 100);
+                            p = (a << 24) | (g << 16) | (g << 8) | g;
+                        }
+                }
+                if (dst_) {
+                    made.image.pixels = dst;
+                } else {
+                    // A texture takes straight alpha.
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            Uint32& p = px[y * stride + x];
+                            const Uint32 a = p >> 24;
+                            if (a == 0 || a == 255) continue;
+                            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+                            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+                        }
+                    made.image = image(px, w, h, stride * 4);
+                    pixman_image_unref(dst);
+                }
+                made.w = w, made.h = h, made.dx = i0, made.dy = j0;
+            }
+        }
+        found = glyphs_.emplace(key, made).first;
+    }
+    Turned& g = found->second;
+    g.used = paintCount_;
+    if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
+}
+
+std::size_t Painter::glyphBytes() const {
+    std::size_t n = 0;
+    for (auto& [key, r] : rasters_)
+        if (r.ink) n += static_cast<std::size_t>(r.box.w) * r.box.h * 4;
+    for (auto& [key, g] : glyphs_) n += static_cast<std::size_t>(g.w) * g.h * 4;
+    return n;
+}
+
 // The line's coverage sampled (bilinear) at each output pixel's centre mapped
 // back onto it; the colour is the text's throughout.
 const Painter::Turned& Painter::turnedLine(const TurnKey& key, SDL_Color color) {
@@ -1319,6 +1627,9 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
             if (it.type == DrawItem::Type::Text && !blank(it.text) && it.color.a > 0) {
                 SDL_Rect b = onScreen(painter.inkBox(it, designW, designH));
                 if (b.w > 0 && b.h > 0) texts.push_back({b, &it, n});
+            } else if (it.type == DrawItem::Type::Glyph) {
+                SDL_Rect b = onScreen(painter.inkBox(it, designW, designH));
+                if (b.w > 0 && b.h > 0) pictures.push_back({b, &it, n});
             } else if (it.type == DrawItem::Type::Shape) {
                 SDL_Rect b = onScreen(painter.inkBox(it, designW, designH));
                 if (b.w <= 0 || b.h <= 0) continue;
@@ -1357,6 +1668,14 @@ std::vector<std::string> layoutProblems(const DrawList& list, float designW, flo
     }
     SDL_FreeSurface(surface);
     return problems;
+}
+
+std::vector<std::string> screenLayoutProblems() {
+    const ui::Root& root = ui::root();
+    DrawList list;
+    collectRoot(root, list);
+    collectWidgets(list);
+    return layoutProblems(list, root.width(), root.height());
 }
 
 // --- offscreen ---

@@ -37,7 +37,7 @@ struct Affine {
 };
 
 struct DrawItem {
-    enum class Type { Shape, Text, ClipBegin, ClipEnd };
+    enum class Type { Shape, Text, Glyph, ClipBegin, ClipEnd };
     enum class Shape { Rect, RoundRect, Ellipse };
     Type type = Type::Shape;
     Affine m;  // local -> root
@@ -56,7 +56,9 @@ struct DrawItem {
     bool wrap = true;
     bool fit = false;  // shrink the font until the text fits the box
     bool omitUnfit = false;  // with fit: leave the text out when even the smallest size does not fit
-    SDL_Color color{0, 0, 0, 255};
+    SDL_Color color{0, 0, 0, 255};  // a glyph: only its alpha counts
+    // Glyphs: one emoji (text) fitted in the box keeping its aspect, drawn grey when greyed.
+    bool gray = false;
     // The object that drew it, for layout checks (valid while its tree stands).
     const ui::Object* source = nullptr;
 };
@@ -67,6 +69,16 @@ struct Palette {
     SDL_Color background{244, 241, 234, 255};
     SDL_Color letterbox{32, 34, 38, 255};
 };
+
+// The words drawn for an object and where they come from: its caption (in the
+// language it was made in), a button's title, or, on a placeholder without
+// picture or caption, its developer label or item name.
+struct ShownCaption {
+    enum class Source { None, Caption, Title, Label };
+    std::string text;
+    Source source = Source::None;
+};
+ShownCaption shownCaption(const ui::Object& o);
 
 // The visible tree below (and with) the root, in draw order.
 void collectRoot(const ui::Root& root, DrawList& out);
@@ -101,6 +113,9 @@ public:
     SDL_Rect inkBox(const DrawItem& item, float designW, float designH);
     // Textures kept for texts (for tests and the benchmark).
     std::size_t cachedTexts() const { return texts_.size(); }
+    // Glyph pictures kept: rasterised glyphs, and their resampled copies (bytes of pixels).
+    std::size_t cachedGlyphs() const { return glyphs_.size(); }
+    std::size_t glyphBytes() const;
 
 private:
     // Pixels made once and copied often: a texture of the renderer, or
@@ -180,6 +195,18 @@ private:
         std::uint64_t used = 0;
     };
     const Turned& turnedLine(const TurnKey& key, SDL_Color color);
+    // Glyphs: each rasterised once from the emoji face (its ink, premultiplied),
+    // then resampled once per size and turn.
+    struct Raster {
+        pixman_image_t* ink = nullptr;
+        int cellW = 0, cellH = 0;
+        SDL_Rect box{};  // the ink within the cell
+        std::uint64_t used = 0;
+    };
+    const Raster* raster(const std::string& glyph);
+    void glyph(const DrawItem& item);
+    // Glyph, its axes in output pixels per raster pixel (1/1024), where it starts past the anchor (quarters), grey.
+    using GlyphKey = std::tuple<std::string, int, int, int, int, int, int, bool>;
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
@@ -207,6 +234,8 @@ private:
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;
     std::map<TurnKey, Turned> turned_;
+    std::map<std::string, Raster, std::less<>> rasters_;
+    std::map<GlyphKey, Turned> glyphs_;
     std::map<LayoutKey, Layout> layouts_;
     std::uint64_t paintCount_ = 0;
 };
@@ -215,6 +244,9 @@ private:
 // other, and texts that run over the edge of a picture, each named by the
 // objects that drew them. Measured with the fonts, not from pixels.
 std::vector<std::string> layoutProblems(const DrawList& list, float designW, float designH);
+
+// The same for the screen as it stands: the UI root and the engine's widgets.
+std::vector<std::string> screenLayoutProblems();
 
 // Renders the UI root (and the engine widgets) to a surface of the given size
 // with the software renderer: no display needed. The caller frees the surface.

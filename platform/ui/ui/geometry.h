@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -38,6 +39,28 @@ struct Color {
     std::uint8_t b = 255;
     std::uint8_t a = 255;
     friend bool operator==(Color, Color) = default;
+};
+
+// A picture of colour emoji glyphs in a frame of w x h units, drawn scaled to
+// fit its object's box keeping the frame's aspect and centred, over an
+// optional shape that fills the box.
+struct PictureGlyph {
+    std::string glyph;
+    float x = 0.5f, y = 0.5f;  // centre, frame units
+    float size = 1;            // cell height, frame units
+    bool flip = false;
+    float rotation = 0;  // degrees, clockwise
+    float alpha = 1;
+    friend bool operator==(const PictureGlyph&, const PictureGlyph&) = default;
+};
+
+struct Picture {
+    enum class Shape { None, Rect, Round, Ellipse };
+    float w = 1, h = 1;
+    std::vector<PictureGlyph> glyphs;
+    Shape shape = Shape::None;
+    Color color{0, 0, 0, 0};
+    friend bool operator==(const Picture&, const Picture&) = default;
 };
 
 // "#rgb", "#rrggbb" or "#rrggbbaa"; nothing for anything else.

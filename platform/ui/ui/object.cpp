@@ -73,6 +73,12 @@ void Object::setName(std::string_view name) {
 void Object::setLabel(std::string_view label) {
     if (!disposed_) label_ = label;
 }
+void Object::setPicture(std::shared_ptr<const Picture> picture) {
+    if (!disposed_) picture_ = std::move(picture);
+}
+void Object::setCaption(std::string_view caption) {
+    if (!disposed_) caption_ = caption;
+}
 void Object::setData(std::any value) {
     if (!disposed_) data_ = std::move(value);
 }

@@ -72,6 +72,12 @@ public:
     // Human-readable text drawn in place of the picture.
     const std::string& label() const { return label_; }
     void setLabel(std::string_view label);
+    // What the player sees of it: a picture, and a caption in the current
+    // language (both may be empty; the label is for developers).
+    const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    void setPicture(std::shared_ptr<const Picture> picture);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view caption);
     std::any& data() { return data_; }
     const std::any& data() const { return data_; }
     void setData(std::any value);
@@ -196,6 +202,8 @@ private:
     Kind kind_;
     std::string name_;
     std::string label_;
+    std::shared_ptr<const Picture> picture_;
+    std::string caption_;
     std::any data_;
     std::string packageName_;
     std::string packageItemName_;

@@ -122,6 +122,12 @@ std::string childText(const desc::ChildDesc& c) {
     return c.text->value;
 }
 
+// What an item and a child made of it show: the child's own picture and caption win.
+void applyLooks(Object& o, const std::optional<desc::PictureDesc>& picture, const std::optional<desc::CaptionDesc>& caption) {
+    if (picture) o.setPicture(pictureOf(*picture));
+    if (caption) o.setCaption(captionText(*caption));
+}
+
 Kind expectedKind(desc::ItemKind k) {
     switch (k) {
     case desc::ItemKind::Button: return Kind::Button;
@@ -195,6 +201,7 @@ std::shared_ptr<Object> buildChild(const Package& pkg, const desc::ItemDesc& own
     std::string label = c.label;
     if (auto* b = branchOverride(c); b && b->label) label = *b->label;
     if (!label.empty()) o->setLabel(label);
+    applyLooks(*o, c.picture, c.caption);
 
     if (c.text) {
         if (auto tf = std::dynamic_pointer_cast<TextField>(o)) {
@@ -279,6 +286,7 @@ std::shared_ptr<Object> buildItem(const Package& pkg, const desc::ItemDesc& item
         leaf->setName(name);
         leaf->setSize(static_cast<float>(item.size.x), static_cast<float>(item.size.y));
         leaf->setLabel(itemLabel(item));
+        applyLooks(*leaf, item.picture, item.caption);
         return leaf;
     }
 
@@ -302,6 +310,7 @@ std::shared_ptr<Object> buildItem(const Package& pkg, const desc::ItemDesc& item
     comp->setName(name);
     comp->setSize(static_cast<float>(item.size.x), static_cast<float>(item.size.y));
     comp->setLabel(itemLabel(item));
+    applyLooks(*comp, item.picture, item.caption);
     comp->setOpaque(item.opaque);
 
     FrameScope frame(*comp);
@@ -599,6 +608,28 @@ void Packages::reset() {
     s.strings.clear();
     s.fontAliases.clear();
     s.defaultFont.reset();
+}
+
+std::shared_ptr<const Picture> pictureOf(const desc::PictureDesc& d) {
+    auto p = std::make_shared<Picture>();
+    p->w = static_cast<float>(d.frame.x);
+    p->h = static_cast<float>(d.frame.y);
+    for (const auto& g : d.glyphs)
+        p->glyphs.push_back({g.glyph, static_cast<float>(g.at.x), static_cast<float>(g.at.y), static_cast<float>(g.size), g.flip,
+                             static_cast<float>(g.rotation), static_cast<float>(g.alpha)});
+    p->shape = d.shape == "rect"      ? Picture::Shape::Rect
+               : d.shape == "round"   ? Picture::Shape::Round
+               : d.shape == "ellipse" ? Picture::Shape::Ellipse
+                                      : Picture::Shape::None;
+    p->color = toColor(d.color);
+    return p;
+}
+
+std::string captionText(const desc::CaptionDesc& caption) {
+    const std::string& br = state().branch;
+    auto it = caption.find(br.empty() ? desc::kTrunkLanguage : std::string_view(br));
+    if (it == caption.end()) it = caption.find(desc::kTrunkLanguage);
+    return it == caption.end() ? std::string() : it->second;
 }
 
 std::shared_ptr<Object> create(std::string_view packageName, std::string_view itemName) {

@@ -92,6 +92,11 @@ public:
     static void reset();
 };
 
+// The runtime picture of a description, and a caption's text in the current
+// language (its trunk text on the trunk).
+std::shared_ptr<const Picture> pictureOf(const desc::PictureDesc& picture);
+std::string captionText(const desc::CaptionDesc& caption);
+
 // Builds an object of a package item; nullptr (and an error log) when the
 // package or item is unknown or the item does not fit its binding class.
 std::shared_ptr<Object> create(std::string_view packageName, std::string_view itemName);

@@ -360,6 +360,141 @@ std::map<int, V> readPageValues(Fields& f, const ControllerDesc* c, Read read) {
     return out;
 }
 
+// "👧 📚" or {"frame": [w, h], "glyphs": "..." or [{"glyph", "at", "size", "flip", "rotation", "alpha"}], "shape", "color"}.
+std::vector<std::string> rowTokens(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        if (end > i) out.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+PictureDesc readPicture(const json& j, const std::string& path, Context& ctx) {
+    PictureDesc p;
+    if (j.is_string()) {
+        p.row = rowTokens(j.get<std::string>());
+        if (p.row.empty()) ctx.fail(path, "a picture needs at least one glyph");
+        return p;
+    }
+    Fields f(j, path, ctx);
+    if (!f.ok()) return p;
+    if (auto v = f.vec2("frame")) {
+        p.frame = *v;
+        if (v->x <= 0 || v->y <= 0) f.fail("frame", "must be positive");
+    }
+    if (const json* g = f.get("glyphs", true)) {
+        if (g->is_string()) {
+            p.row = rowTokens(g->get<std::string>());
+            if (p.row.empty()) f.fail("glyphs", "a picture needs at least one glyph");
+        } else if (g->is_array()) {
+            for (std::size_t i = 0; i < g->size(); ++i) {
+                Fields gf((*g)[i], f.at("glyphs") + "[" + std::to_string(i) + "]", ctx);
+                if (!gf.ok()) continue;
+                GlyphDesc d;
+                d.glyph = gf.text("glyph", {}, true);
+                if (auto v = gf.vec2("at")) d.at = *v;
+                d.size = gf.number("size", 1);
+                if (d.size <= 0) gf.fail("size", "must be positive");
+                d.flip = gf.boolean("flip", false);
+                d.rotation = gf.number("rotation", 0);
+                d.alpha = gf.number("alpha", 1);
+                if (d.alpha < 0 || d.alpha > 1) gf.fail("alpha", "must be within 0..1");
+                p.glyphs.push_back(std::move(d));
+            }
+            if (g->empty()) f.fail("glyphs", "a picture needs at least one glyph");
+        } else {
+            f.fail("glyphs", "expected a text or a list, found " + typeName(*g));
+        }
+    }
+    p.shape = f.choice("shape", std::string(), std::array{"", "rect", "round", "ellipse"});
+    p.color = f.text("color", p.color);
+    if (!isColor(p.color)) f.fail("color", "expected #rgb, #rrggbb or #rrggbbaa, found '" + p.color + "'");
+    return p;
+}
+
+CaptionDesc readCaption(const json& j, const std::string& path, Context& ctx) {
+    CaptionDesc c;
+    Fields f(j, path, ctx);
+    if (!f.ok()) return c;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string t = f.text(it.key());
+        if (t.empty()) f.fail(it.key(), "empty caption");
+        c[it.key()] = std::move(t);
+    }
+    return c;
+}
+
+// Places a cast picture's glyphs where one glyph of `d`'s place and size stands.
+void placeCast(const PictureDesc& cast, const GlyphDesc& d, std::vector<GlyphDesc>& out) {
+    const double k = d.size / cast.frame.y;
+    for (GlyphDesc g : cast.glyphs) {
+        double dx = (g.at.x - cast.frame.x / 2) * k, dy = (g.at.y - cast.frame.y / 2) * k;
+        if (d.flip) dx = -dx, g.flip = !g.flip;
+        g.at = {d.at.x + dx, d.at.y + dy};
+        g.size *= k;
+        g.rotation += d.rotation;
+        g.alpha *= d.alpha;
+        out.push_back(std::move(g));
+    }
+}
+
+// Lays the row form out and puts every "@name" of the cast in place.
+void resolvePicture(PictureDesc& p, const PackageDesc& pkg, Context& ctx, const std::string& at, bool inCast = false) {
+    auto castOf = [&](const std::string& glyph) -> const PictureDesc* {
+        if (glyph.empty() || glyph[0] != '@') return nullptr;
+        if (inCast) {
+            ctx.fail(at, "a cast picture cannot name another ('" + glyph + "')");
+            return nullptr;
+        }
+        auto it = pkg.cast.find(std::string_view(glyph).substr(1));
+        if (it == pkg.cast.end()) ctx.fail(at, "'" + glyph + "' is not in the package's cast");
+        return it == pkg.cast.end() ? nullptr : &it->second;
+    };
+    std::vector<GlyphDesc> out;
+    if (!p.row.empty()) {
+        double x = 0;
+        for (const std::string& token : p.row) {
+            const PictureDesc* cast = castOf(token);
+            const double w = cast ? cast->frame.x / cast->frame.y : 1;
+            GlyphDesc d;
+            d.glyph = token;
+            d.at = {x + w / 2, 0.5};
+            if (cast) placeCast(*cast, d, out);
+            else if (token[0] != '@') out.push_back(d);
+            x += w;
+        }
+        p.frame = {x, 1};
+        // A picture that is one cast member alone is that picture, its shape too.
+        if (p.row.size() == 1 && p.shape.empty())
+            if (auto it = p.row[0][0] == '@' ? pkg.cast.find(std::string_view(p.row[0]).substr(1)) : pkg.cast.end();
+                it != pkg.cast.end() && !it->second.shape.empty())
+                p.shape = it->second.shape, p.color = it->second.color;
+        p.row.clear();
+    } else {
+        for (const GlyphDesc& d : p.glyphs) {
+            if (const PictureDesc* cast = castOf(d.glyph)) placeCast(*cast, d, out);
+            else if (d.glyph.empty() || d.glyph[0] != '@') out.push_back(d);
+        }
+    }
+    p.glyphs = std::move(out);
+}
+
+void checkCaption(const CaptionDesc& c, const PackageDesc& pkg, Context& ctx, const std::string& at) {
+    auto known = [&](std::string_view lang) {
+        return lang == kTrunkLanguage || std::find(pkg.branches.begin(), pkg.branches.end(), lang) != pkg.branches.end();
+    };
+    for (auto& [lang, text] : c)
+        if (!known(lang)) ctx.fail(at + "." + lang, "unknown language (not the trunk \"Chinese\" nor a branch of the package)");
+    if (!c.count(kTrunkLanguage)) ctx.fail(at, "no text for Chinese");
+    for (const std::string& b : pkg.branches)
+        if (!c.count(b)) ctx.fail(at, "no text for " + b);
+}
+
 Gears readGears(const json& j, const std::string& path, const ItemDesc& item, Context& ctx) {
     Gears g;
     Fields f(j, path, ctx);
@@ -469,6 +604,8 @@ ChildDesc readChild(const json& j, const std::string& path, const ItemDesc& item
     c.touchable = f.boolean("touchable", true);
     c.grayed = f.boolean("grayed", false);
     c.label = f.text("label");
+    if (const json* v = f.get("picture")) c.picture = readPicture(*v, f.at("picture"), ctx);
+    if (const json* v = f.get("caption")) c.caption = readCaption(*v, f.at("caption"), ctx);
 
     auto only = [&](std::string_view key, std::initializer_list<ChildKind> kinds) -> const json* {
         const json* v = f.get(key);
@@ -731,6 +868,8 @@ std::optional<ItemDesc> readItem(const json* j, const std::filesystem::path& fil
         if (s->x < 0 || s->y < 0) f.fail("size", "must not be negative");
     }
     item.label = f.text("label");
+    if (const json* v = f.get("picture")) item.picture = readPicture(*v, "picture", ctx);
+    if (const json* v = f.get("caption")) item.caption = readCaption(*v, "caption", ctx);
     item.opaque = f.boolean("opaque", false);
     if (const json* b = f.object("branches")) {
         for (auto it = b->begin(); it != b->end(); ++it) {
@@ -940,6 +1079,11 @@ void placeChildren(const PackageDesc& pkg, ItemDesc& item, Context& ctx) {
 
 void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
     std::map<std::string, std::vector<std::string>> uses;  // item -> items it instantiates
+    {
+        Context ctx{(pkg.folder / "package.json").string(), "package '" + pkg.name + "'", &errors, 0};
+        for (auto& [name, picture] : pkg.cast) resolvePicture(picture, pkg, ctx, "cast." + name, true);
+        count += ctx.count;
+    }
     for (ItemDesc& item : pkg.items) {
         Context ctx{item.file, "item '" + item.name + "'", &errors, 0};
         auto& out = uses[item.name];
@@ -999,6 +1143,14 @@ void resolve(PackageDesc& pkg, std::vector<std::string>& errors, int& count) {
                 if (!knownBranch(b))
                     ctx.fail("children[" + std::to_string(i) + "]:" + item.children[i].name + ".branches." + b,
                              "unknown branch '" + b + "' (not in the package's branches)");
+        auto looks = [&](std::optional<PictureDesc>& picture, const std::optional<CaptionDesc>& caption, const std::string& at) {
+            if (picture) resolvePicture(*picture, pkg, ctx, at + "picture");
+            if (caption) checkCaption(*caption, pkg, ctx, at + "caption");
+        };
+        looks(item.picture, item.caption, "");
+        for (std::size_t i = 0; i < item.children.size(); ++i)
+            looks(item.children[i].picture, item.children[i].caption,
+                  "children[" + std::to_string(i) + "]:" + item.children[i].name + ".");
         if (!item.button.icon.empty() && itemIdFromUrl(item.button.icon, pkg.id) && !resolveRef(pkg, item.button.icon))
             ctx.fail("button.icon", "unknown item '" + item.button.icon + "' in package '" + pkg.name + "'");
         if (ctx.count == 0) placeChildren(pkg, item, ctx);
@@ -1301,6 +1453,9 @@ std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std:
             if (!pkg.defaultFont.empty() &&
                 std::none_of(pkg.fonts.begin(), pkg.fonts.end(), [&](const FontDesc& fd) { return fd.name == pkg.defaultFont; }))
                 f.fail("defaultFont", "'" + pkg.defaultFont + "' is not one of the package's fonts");
+            if (const json* cast = f.object("cast"))
+                for (auto it = cast->begin(); it != cast->end(); ++it)
+                    pkg.cast[it.key()] = readPicture(it.value(), "cast." + it.key(), ctx);
             if (const json* branches = f.array("branches")) {
                 for (std::size_t i = 0; i < branches->size(); ++i) {
                     const json& b = (*branches)[i];

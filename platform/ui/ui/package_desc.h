@@ -150,6 +150,34 @@ struct Gears {
     bool operator==(const Gears&) const = default;
 };
 
+// A picture drawn in an object's box: glyphs of the colour emoji font placed in
+// a frame of frame.x by frame.y units, the frame scaled to fit the box keeping
+// its aspect and centred, over an optional shape that fills the whole box.
+struct GlyphDesc {
+    std::string glyph;  // one emoji (a grapheme cluster); "@name" names a cast picture until resolved
+    Vec2 at{0.5, 0.5};  // centre, in frame units
+    double size = 1;    // height of its cell, in frame units
+    bool flip = false;  // mirrored left to right
+    double rotation = 0;  // degrees, clockwise
+    double alpha = 1;
+
+    bool operator==(const GlyphDesc&) const = default;
+};
+
+struct PictureDesc {
+    Vec2 frame{1, 1};
+    std::vector<GlyphDesc> glyphs;  // in drawing order
+    std::vector<std::string> row;   // the row form until resolved: tokens laid left to right
+    std::string shape;              // empty (none), rect, round, ellipse
+    std::string color = "#00000000";
+
+    bool operator==(const PictureDesc&) const = default;
+};
+
+// A caption in every language of the package: the trunk ("Chinese") and each branch.
+using CaptionDesc = std::map<std::string, std::string, std::less<>>;
+inline constexpr std::string_view kTrunkLanguage = "Chinese";
+
 // Per-branch replacements of a child's text and label.
 struct BranchOverride {
     std::optional<std::string> text;
@@ -176,6 +204,8 @@ struct ChildDesc {
     bool touchable = true;
     bool grayed = false;
     std::string label;
+    std::optional<PictureDesc> picture;
+    std::optional<CaptionDesc> caption;
     std::map<std::string, BranchOverride, std::less<>> branches;
     std::optional<TextDesc> text;
     std::optional<LoaderDesc> loader;
@@ -261,6 +291,8 @@ struct ItemDesc {
     ItemKind kind = ItemKind::Component;
     Vec2 size{100, 100};
     std::string label;
+    std::optional<PictureDesc> picture;
+    std::optional<CaptionDesc> caption;
     std::map<std::string, std::string, std::less<>> branchLabels;
     std::optional<ExtensionDesc> extension;
     std::optional<BaseDesc> base;
@@ -292,6 +324,8 @@ struct PackageDesc {
     std::string defaultFont;
     std::vector<FontDesc> fonts;
     std::vector<std::string> branches;
+    // Pictures named once and used by many items ("@name"): the recurring people and props.
+    std::map<std::string, PictureDesc, std::less<>> cast;
     std::vector<ItemDesc> items;  // sorted by name
     std::filesystem::path folder;
 

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,10 @@ TEST(Fonts, ScriptOfATextPicksItsFace) {
 
 // Every text of the game's strings resources and tables, checked code point
 // by code point against the face chosen for it.
-void forEachText(const std::filesystem::path& folder, const std::function<void(const std::string&, const std::string&)>& fn) {
+// Pictures (a "picture" member, the package's "cast") are glyphs of the emoji
+// face: `pictures` gets those, `fn` every other text.
+void forEachText(const std::filesystem::path& folder, const std::function<void(const std::string&, const std::string&)>& fn,
+                 const std::function<void(const std::string&, const std::string&)>& pictures = {}) {
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) return;
     for (auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
@@ -99,12 +103,18 @@ void forEachText(const std::filesystem::path& folder, const std::function<void(c
             std::ifstream in(p);
             auto j = nlohmann::json::parse(in, nullptr, false);
             if (j.is_discarded()) continue;
-            std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
-                if (v.is_string()) fn(where, v.get<std::string>());
-                else if (v.is_structured())
-                    for (auto& x : v) walk(x);
+            std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& v, bool picture) {
+                if (v.is_string()) {
+                    if (!picture) fn(where, v.get<std::string>());
+                    else if (pictures) pictures(where, v.get<std::string>());
+                } else if (v.is_object()) {
+                    for (auto it = v.begin(); it != v.end(); ++it)
+                        walk(it.value(), picture || it.key() == "picture" || it.key() == "cast");
+                } else if (v.is_array()) {
+                    for (auto& x : v) walk(x, picture);
+                }
             };
-            walk(j);
+            walk(j, false);
         }
     }
 }
@@ -223,3 +233,24 @@ TEST(Audio, AMissingClipIsLoggedOnceAndPlaysNothing) {
 }
 
 }  // namespace
+
+// Every glyph a picture names is in the emoji face (else it would draw as a box).
+TEST(Fonts, EveryPictureGlyphIsInTheEmojiFace) {
+    TTF_Font* emoji = FontBook::shared().emoji();
+    if (!emoji) GTEST_SKIP() << "no colour emoji font on this machine";
+    std::string problems;
+    auto check = [&](const std::string& where, const std::string& text) {
+        for (char32_t c : desktop::decodeUtf8(text)) {
+            // Joiners, variation selectors, skin tones and the shape names of a picture's object form.
+            if (c < 0x80 || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF)) continue;
+            if (!TTF_GlyphIsProvided32(emoji, static_cast<Uint32>(c)))
+                problems += where + ": \"" + text + "\" has no glyph for U+" + [&] {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(c));
+                    return std::string(b);
+                }() + "\n";
+        }
+    };
+    forEachText(std::filesystem::path(TAILWAG_ASSETS_DIR) / "packages", [](const std::string&, const std::string&) {}, check);
+    EXPECT_EQ(problems, "");
+}

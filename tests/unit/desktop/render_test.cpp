@@ -482,3 +482,63 @@ TEST_F(RenderTest, LayoutCheckFindsOverlapsFromTheFonts) {
     }
 }
 }  // namespace
+
+namespace {
+
+// A picture of one glyph in a wide box, with a caption; the same without the emoji font.
+struct PictureScreen {
+    PictureScreen() {
+        auto& root = ui::root();
+        root.reset();
+        auto img = std::make_shared<ui::Image>();
+        img->setXY(100, 100);
+        img->setSize(400, 200);
+        img->setLabel("dogidle n62");
+        auto p = std::make_shared<ui::Picture>();
+        p->glyphs.push_back({"🐶"});  // a yellow-brown face
+        img->setPicture(p);
+        root.addChild(img);
+    }
+    ~PictureScreen() { ui::root().reset(); }
+};
+
+// Pixels of a strong colour (the glyph's), unlike the pale background and placeholder cards.
+int colouredIn(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = pixel(s, x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60) ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(PictureRender, AGlyphIsDrawnInColourInsideItsBoxKeepingItsAspect) {
+    PictureScreen screen;
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    // Fitted to the box's height and centred: colour in the middle 200 px, none at the sides or outside.
+    EXPECT_GT(colouredIn(s, 200, 100, 400, 300), 2000);
+    EXPECT_EQ(colouredIn(s, 100, 100, 190, 300), 0);
+    EXPECT_EQ(colouredIn(s, 410, 100, 500, 300), 0);
+    EXPECT_EQ(colouredIn(s, 0, 0, 1280, 95) + colouredIn(s, 0, 305, 1280, 720), 0);
+    // The developer label is not written over it.
+    EXPECT_EQ(desktop::shownCaption(*ui::root().childAt(0)).source, desktop::ShownCaption::Source::None);
+    SDL_FreeSurface(s);
+}
+
+TEST(PictureRender, WithoutTheEmojiFontThePlaceholderIsDrawn) {
+    PictureScreen screen;
+    desktop::FontBook::shared().setEmojiFile("/nonexistent/NoColorEmoji.ttf");
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    const auto shown = desktop::shownCaption(*ui::root().childAt(0));
+    desktop::FontBook::shared().setEmojiFile("");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(near(pixel(s, 120, 120), {197, 216, 236}));  // the placeholder card
+    EXPECT_EQ(colouredIn(s, 200, 100, 400, 300), 0);
+    EXPECT_EQ(shown.source, desktop::ShownCaption::Source::Label);
+    EXPECT_EQ(shown.text, "dogidle n62");
+    SDL_FreeSurface(s);
+}
