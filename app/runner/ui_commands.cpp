@@ -226,6 +226,12 @@ void addUiCommands(Runner& runner) {
         ui::root().pointerUp(0, ui::root().touchPosition(0));
         step(r);
     });
+    runner.addCommand("cancel", [](Runner& r, const Line& l) {
+        Runner::expectArgs(l, 0);
+        Runner::needLaunch(r, l);
+        ui::root().pointerCancel();
+        step(r);
+    });
     runner.addCommand("dump", [](Runner&, const Line& l) {
         if (l.args.size() > 2) throw Malformed{"'dump' takes at most one path"};
         auto o = l.args.size() == 2 ? need(l, 1) : findPath("");

@@ -232,7 +232,9 @@ void Root::pointerUp(int touchId, Vec2 pos) {
 void Root::pointerCancel() {
     if (auto b = touch_.button.lock()) b->setPressed(false);
     if (auto s = touch_.slider.lock()) s->pointerReleased();
-    if (dragTouch_ == touch_.id) {
+    std::shared_ptr<Object> obj = dragged_.lock();
+    const bool dragging = obj && dragTouch_ == touch_.id;
+    if (dragging) {
         dragged_.reset();
         dragTouch_ = -1;
     }
@@ -241,6 +243,14 @@ void Root::pointerCancel() {
     touch_.button.reset();
     touch_.slider.reset();
     touch_.pressed.reset();
+    // The finger is over nothing now: a drag it carried ends as a release there.
+    touchTarget_.reset();
+    if (!dragging || obj->isDisposed()) return;
+    EventContext ctx;
+    ctx.initiator = obj.get();
+    ctx.touchId = touch_.id;
+    ctx.position = touch_.pos;
+    obj->onDragEnd().dispatch(ctx);
 }
 
 void Root::fireClick(const std::shared_ptr<Object>& hit) {

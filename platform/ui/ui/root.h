@@ -39,7 +39,8 @@ public:
     void pointerDown(int touchId, Vec2 rootPos);
     void pointerMove(int touchId, Vec2 rootPos);
     void pointerUp(int touchId, Vec2 rootPos);
-    // Abandons the touch: no click, no drag end.
+    // Abandons the touch (the window lost focus): no click; a drag ends as a
+    // release over nothing.
     void pointerCancel();
     bool touchDown() const { return touch_.down; }
     // Last known position of a touch (of the latest touch when the id is unknown).

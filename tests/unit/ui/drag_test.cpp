@@ -177,6 +177,25 @@ std::vector<DragCase> dragCases() {
              EXPECT_EQ(s.item->position(), (ui::Vec2{100, 500}));
              EXPECT_EQ(clicks, 1);
          }},
+        {"AbandonedTouchEndsTheDragAsAReleaseOverNothing",
+         [] {
+             Scene s;
+             s.handOverToAgent();
+             std::vector<std::string> ends;
+             int clicks = 0;
+             s.fridge->onClick().add([&] { ++clicks; });
+             s.agent->onDragEnd().add([&] { ends.push_back(s.target()); });
+             ui::root().pointerDown(0, {150, 550});
+             ui::root().pointerMove(0, {170, 550});
+             ui::root().pointerMove(0, {700, 200});  // held over the fridge's door
+             ui::root().pointerCancel();             // the window lost focus
+             EXPECT_EQ(ends, (std::vector<std::string>{"none"}));
+             EXPECT_FALSE(s.agent->dragging());
+             EXPECT_FALSE(ui::root().touchDown());
+             ui::root().pointerUp(0, {700, 200});  // the release that comes later is nothing
+             EXPECT_EQ(ends.size(), 1u);
+             EXPECT_EQ(clicks, 0);
+         }},
     };
 }
 
