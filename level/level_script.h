@@ -186,18 +186,19 @@ protected:
         m_LevelController->playStoryIndex(page, storyPages(), needLock);
     }
 
-    // An ending: the ending id for the hooks, then the ending page under the
-    // held input block. The first ending of a visit latches: from then on no
-    // story page, ending, bound handler or pan reaction of the level runs
-    // (its delayed steps still do).
-    void ending(int achievementIndex, int page) {
+    // An ending: the ending id for the hooks, then the ending page, under the
+    // held input block unless `holdBlock` is false (the block then goes 0.5 s
+    // later, as after any story page). The first ending of a visit latches:
+    // from then on no story page, ending, bound handler or pan reaction of the
+    // level runs (its delayed steps still do), whatever the input does.
+    void ending(int achievementIndex, int page, bool holdBlock = true) {
         if (m_ended) {
             engine::Log::warning(levelName() + ": ending " + std::to_string(achievementIndex) +
                                  " after the level had ended; ignored");
             return;
         }
         if (GameController::inst) GameController::inst->currentAchievementIndex = achievementIndex;
-        if (m_LevelController) m_LevelController->playStoryIndex(page, storyPages(), true);
+        if (m_LevelController) m_LevelController->playStoryIndex(page, storyPages(), holdBlock);
         m_ended = true;
     }
     bool ended() const { return m_ended; }

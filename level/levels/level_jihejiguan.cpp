@@ -91,8 +91,9 @@ void LevelJiHeJiGuan::onDropOnDogIdle(const std::string& dropped, const std::str
             sound("dogzhongdu");
             m_UI_LevelCurrent->m_Content->m_dogzhongdu->play_dogzhongdu();
         });
-        // The loss page keeps the input block, so no second ending can follow.
-        ending(-1, 3);
+        // The loss page lets the input go after 0.5 s; the ending latch keeps a
+        // second ending from following.
+        ending(-1, 3, false);
     } else if (isItem(dropped, c.m_huotui)) {
         sound("dog2");
         ending(1, 4);

@@ -15,16 +15,15 @@ void LevelMagicSister::onStart() {
 }
 
 void LevelMagicSister::onClickedOnDogEgg(UIQuillor::UI_dogegg* egg) {
-    if (m_winPending) return;
     auto& c = *m_UI_LevelCurrent->m_Content;
     if (dogOnTableNum == 3) {
-        // The block goes up at once, so no table egg and no second tap can
-        // add an ending in the wait before the win page.
+        // The input stays open in the wait before the win page: each tap on
+        // this egg schedules the win again (the first that runs is the ending),
+        // and the table eggs no longer react.
         m_winPending = true;
         egg->m_c1->setSelectedIndex(2);
-        m_LevelController->lockLevel();
         Timer::Schedule(this, kWinSeconds, [this] {
-            if (levelAlive()) ending(1, 3);
+            if (levelAlive() && !ended()) ending(1, 3);
         });
         return;
     }

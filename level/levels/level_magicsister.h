@@ -38,6 +38,6 @@ public:
     static constexpr float kWinSeconds = 1.5f;
 
 private:
-    // The fourth egg was tapped: the win page follows, nothing else may.
+    // The fourth egg was tapped: the win page follows; the table eggs no longer react.
     bool m_winPending = false;
 };

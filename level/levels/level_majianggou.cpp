@@ -21,9 +21,9 @@ void LevelMaJiangGou::onClickedBoy() {
     m_LevelController->lockLevel();
     if (auto t = m_UI_LevelCurrent->m_Content->getTransition("t1")) {
         engine::Ref<LevelMaJiangGou> self(this);
-        // Once an ending is decided the block stays up until the dialog.
+        // Also after the second tap's ending: its loss page is left open.
         t->play([self] {
-            if (self && self->levelAlive() && !self->ended()) self->m_LevelController->unlockLevel();
+            if (self && self->levelAlive()) self->m_LevelController->unlockLevel();
         });
     }
     if (clickedtimes == 2) {
@@ -35,9 +35,9 @@ void LevelMaJiangGou::onClickedBoy() {
 void LevelMaJiangGou::onDropOnDogIdle(const std::string& dropped, const std::string& target) {
     engine::Log::info("onDropOnDogIdle: " + dropped + " Droped On : " + target);
     if (!isItem(dropped, m_UI_LevelCurrent->m_Content->m_majiangsitong)) return;
-    // The passing page keeps the block: the ending page follows at once and
-    // must not be released by it.
-    storyPage(1, true);
+    // The passing page lets the block go after 0.5 s, also from the ending
+    // page that follows at once; the ending latch keeps it the only ending.
+    storyPage(1, false);
     delay(kPanSeconds, [this] { panRight(); });
     if (mStoryState == StoryState::boyqiangqiang) {
         ending(1, 4);
