@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ namespace app {
 namespace {
 
 constexpr double kDefaultEndingWait = 10.0;
+
+std::string seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
+}
 
 bool onRoot(const char* item) {
     for (auto& c : ui::root().children())
@@ -96,7 +103,7 @@ void addEndingCommands(runner::Runner& r) {
         }
         const long frames = std::lround(max / runner::Runner::kFrame);
         for (long i = 0; LevelController::lastVisit().hooks == 0; ++i) {
-            if (i >= frames) throw runner::Failure{"expected an ending within " + l.args.back() + " s, got none"};
+            if (i >= frames) throw runner::Failure{"expected an ending within " + seconds(max) + " s, got none"};
             run.runFrames(1);
         }
     });

@@ -1,5 +1,6 @@
 #include "random_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -51,6 +52,10 @@ void dragTo(Runner& r, ui::Vec2 from, ui::Vec2 to) {
     r.runFrames(1);
 }
 
+// The longest a level's own timed steps may hold its input block before a
+// dialog comes (an ending page, 1 s, the dialog; a countdown's last steps).
+constexpr double kWayOnWait = 30.0;
+
 LevelController* playing() {
     auto* frame = engine::findFirst<LevelController>();
     return frame && frame->viewAlive() && frame->m_UI ? frame : nullptr;
@@ -63,7 +68,8 @@ bool dialogWithAWayOn(const LevelController* frame) {
         if (frame && c == frame->m_UI_LevelCurrentView) continue;
         reachable(c, hits);
     }
-    return !hits.empty();
+    // Something merely touchable (the stamina effect before the win dialog) is no way on.
+    return std::any_of(hits.begin(), hits.end(), [](const auto& o) { return o->kind() == ui::Kind::Button; });
 }
 
 void randomPlay(Runner& r, const std::string& level, long steps) {
@@ -127,15 +133,32 @@ void addRandomCommands(Runner& runner) {
         randomPlay(r, level, static_cast<long>(steps));
     });
     runner.addCommand("expect way", [](Runner& r, const Line& l) {
-        // "expect way on": a level being played is not left under its input block
-        // with nothing to press.
-        Runner::expectArgs(l, 2);
+        // "expect way on [MAX]": a level being played is not left under its input
+        // block with nothing to press. Its own timed steps may hold the block a
+        // while: frames run until the block goes or a dialog with a button comes,
+        // for at most MAX s.
+        if (l.args.size() != 3 && l.args.size() != 4) throw Malformed{"'expect way on' takes at most one time"};
         Runner::needLaunch(r, l);
         if (l.args[2] != "on") throw Malformed{"'expect way' takes 'on'"};
-        auto* frame = playing();
-        if (frame && frame->m_block && frame->m_block->visible() && !dialogWithAWayOn(frame))
-            throw Failure{"expected a way on, got " + engine::Scenes::activeName() +
-                          " under its input block with nothing to press"};
+        double max = kWayOnWait;
+        if (l.args.size() == 4) {
+            max = Runner::number(l, 3);
+            if (max < 0 || max > 3600) throw Malformed{"'expect way on' waits 0..3600 s"};
+        }
+        auto wayOn = [] {
+            auto* frame = playing();
+            return !frame || !frame->m_block || !frame->m_block->visible() || dialogWithAWayOn(frame);
+        };
+        const long frames = std::lround(max / Runner::kFrame);
+        for (long i = 0; !wayOn(); ++i) {
+            if (i >= frames) {
+                std::ostringstream within;
+                within << max;
+                throw Failure{"expected a way on within " + within.str() + " s, got " + engine::Scenes::activeName() +
+                              " under its input block with nothing to press"};
+            }
+            r.runFrames(1);
+        }
     });
     runner.addCommand("expect store", [](Runner& r, const Line& l) {
         // "expect store valid": the written store reads back whole: an object of

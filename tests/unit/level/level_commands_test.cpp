@@ -11,7 +11,9 @@
 #include "ending_commands.h"
 #include "random_commands.h"
 #include "engine/audio.h"
+#include "engine/object.h"
 #include "engine/runtime.h"
+#include "level/level_controller.h"
 #include "level_commands.h"
 #include "runner/runner.h"
 #include "tests/fixture/fixture_game_boot.h"
@@ -108,22 +110,46 @@ int runWithRandom(const std::string& text, std::string* err) {
     return run(text, err, [](runner::Runner& r) {
         app::addEndingCommands(r);
         app::addRandomCommands(r);
+        // The input block put up with nothing to take it down, as a fault would leave it.
+        r.addCommand("stuck", [](runner::Runner&, const runner::Line&) {
+            if (auto* frame = engine::findFirst<LevelController>()) frame->lockLevel();
+        });
     });
 }
 
 TEST(RandomPlay, AWayOnIsOnlyMissingUnderTheBlockWithNothingToPress) {
     std::string err;
-    // The winning page plays under the block before the dialog comes: no way on yet.
+    // The winning page plays under the block before the dialog comes: the way on is the dialog.
     const std::string drop = "show **/bone2\ntap **/bone2\nwait 0.6\nshow **/Content/dog\ndrag **/BackPack/bone2 **/Content/dog\n";
-    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "expect way on\n", &err), 1) << err;
-    EXPECT_NE(err.find("under its input block with nothing to press"), std::string::npos) << err;
-    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "wait ending\nwait 1.5\nexpect way on\n", &err), 0) << err;
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "expect blocked\nexpect way on\nexpect dialog win\n", &err), 0) << err;
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + drop + "wait ending\nwait 1.5\nexpect way on 0\n", &err), 0) << err;
+    // A block that never goes fails once the bound has passed.
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + "stuck\nexpect way on 2\n", &err), 1) << err;
+    EXPECT_NE(err.find("expected a way on within 2 s, got Level_CanKuiDaShu under its input block with nothing to press"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(runWithRandom(std::string(kEnter) + "stuck\nexpect way on\n", &err), 1) << err;
+    EXPECT_NE(err.find("expected a way on within 30 s"), std::string::npos) << err;
+}
+
+TEST(WaitEnding, SaysHowLongItWaited) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {Case{"wait ending\n", "expected an ending within 10 s, got none"},
+                          Case{"wait ending 2.5\n", "expected an ending within 2.5 s, got none"}}) {
+        SCOPED_TRACE(c.line);
+        std::string err;
+        EXPECT_EQ(runWithEndings(std::string(kEnter) + c.line, &err), 1) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
 }
 
 TEST(RandomPlay, PlaysTheLevelAndLeavesAValidStore) {
     std::string err;
     EXPECT_EQ(runWithRandom("pref InitState 1\npref IsHelpPlayed 1\npref TiLiNum 200\nlaunch\nwait 4.1\n"
-                            "random 1 300\nwait 12\nexpect way on\nexpect store valid\n",
+                            "random 1 300\nexpect way on\nexpect store valid\n",
                             &err),
               0)
         << err;
