@@ -33,8 +33,21 @@ const char* const kUsage =
     "usage: tailwag [--headless] [--script FILE|FOLDER]... [--endings] [--screenshot FILE.png] [--seed N]\n"
     "               [--data-dir DIR] [--assets DIR] [--log] [--quit-after SECONDS] [--help]\n";
 
+// One line per option; without options the game opens its window (F11 toggles full screen).
+const char* const kOptions =
+    "  --assets DIR            play another copy of the assets folder\n"
+    "  --data-dir DIR          keep the progress in DIR (else $TAILWAG_DATA_DIR, $XDG_DATA_HOME/tailwag or ~/.local/share/tailwag)\n"
+    "  --quit-after SECONDS    close the window after that long\n"
+    "  --headless              run without a window, on simulated clocks\n"
+    "  --script FILE|FOLDER    run a scenario (a folder: its *.scenario files); repeat for more\n"
+    "  --endings               run each scenario up to its first ending and check that every ending is reached\n"
+    "  --seed N                seed the game's random source with N (default 1)\n"
+    "  --log                   echo the log on stderr\n"
+    "  --screenshot FILE.png   draw the screen offscreen into FILE.png (after --script, when given)\n"
+    "  --help                  print this list\n";
+
 int usage() {
-    std::cerr << kUsage;
+    std::cerr << kUsage << "tailwag --help lists every option.\n";
     return 2;
 }
 
@@ -103,7 +116,7 @@ int main(int argc, char** argv) {
         else if (a == "--assets") opt.assets = value();
         else if (a == "--log") opt.echoLog = true;
         else if (a == "--help") {
-            std::cout << kUsage;
+            std::cout << kUsage << "Opens the game's window; F11 toggles full screen.\n" << kOptions;
             return 0;
         } else return usage();
     }
