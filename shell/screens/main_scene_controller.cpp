@@ -240,7 +240,9 @@ void MainSceneController::OnBtnAboutCallback() {
                 engine::Log::warning("the setting socialPageUrl is empty; the page is not opened");
                 return;
             }
-            if (!engine::App::openUrl(url)) engine::Log::warning("the social page could not be opened");
+            if (engine::App::openUrl(url)) return;
+            engine::Log::warning("the social page could not be opened");
+            if (GameController::inst) GameController::inst->showMessage("notice", "cannotopenpage");
         });
 }
 

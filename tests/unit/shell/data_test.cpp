@@ -98,7 +98,8 @@ TEST(ShippedData, TextsTableHoldsBothTipsAndEveryMessage) {
         keys.push_back(shell::tipKey(key, 1));
         keys.push_back(shell::tipKey(key, 2));
     }
-    for (auto m : {"notice", "ItemsMoreThanFour", "areYouSureToDropIt", "cannotopenbaoxiangui", "notenoughmoney"})
+    for (auto m :
+         {"notice", "ItemsMoreThanFour", "areYouSureToDropIt", "cannotopenbaoxiangui", "notenoughmoney", "cannotopenpage"})
         keys.push_back(m);
     for (auto& k : keys) {
         auto it = byKey.find(k);

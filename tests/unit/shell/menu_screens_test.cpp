@@ -105,6 +105,24 @@ TEST_F(MenuTest, TheAboutLinkOpensTheSocialPageSetting) {
     engine::App::setUrlOpener(nullptr);
 }
 
+TEST_F(MenuTest, TheAboutLinkSaysSoWhenNothingCouldOpenIt) {
+    engine::App::setUrlOpener([](std::string_view) { return false; });
+    engine::Settings::set("socialPageUrl", "https://example.org/husky-page");
+    openMenu();
+    menu->OnBtnAboutCallback();
+    auto about = menu->m_UI_UIAbout.lock();
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(overlayOf("UIYes"));
+    about->m_n62->onClick().call();
+    auto message = overlayOf("UIYes");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(textOf(message, "lblContent"), data().getLocalValue("cannotopenpage"));
+    EXPECT_EQ(textOf(message, "lblTitle"), data().getLocalValue("notice"));
+    EXPECT_TRUE(World::logged("the social page could not be opened"));
+    engine::Settings::set("socialPageUrl", "");
+    engine::App::setUrlOpener(nullptr);
+}
+
 TEST(SliderText, DecimalText) {
     EXPECT_EQ(UIQuillor::UI_UISeting::decimalText(25), "25");
     EXPECT_EQ(UIQuillor::UI_UISeting::decimalText(37.5), "37.5");
