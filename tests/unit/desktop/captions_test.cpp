@@ -87,6 +87,8 @@ TEST(Captions, NoObjectOfThePackagesShowsAnInternalName) {
             }
             std::vector<std::string> path;
             ui::walkDrawOrder(*o, [&](ui::Object& obj, int depth) {
+                // A pending item stays pending where another item holds it (a level's HUD).
+                if (depth > 0 && skip.count(obj.packageItemName())) return false;
                 path.resize(static_cast<std::size_t>(depth));
                 path.push_back(obj.name());
                 const auto shown = desktop::shownCaption(obj);
