@@ -48,7 +48,7 @@ const std::map<std::string, std::vector<std::string>>& orders() {
         {"loader", {"url", "align", "valign", "fill"}},
         {"graph", {"shape", "color"}},
         {"movieclip", {"frames", "fps", "playing"}},
-        {"list", {"layout", "spacing", "lineCount", "defaultItem", "items"}},
+        {"list", {"layout", "spacing", "slot", "lineCount", "defaultItem", "items"}},
         {"gears", {"display", "xy", "look"}},
         {"gear", {"controller", "pages", "values", "tween"}},
         {"tween", {"duration", "ease"}},
@@ -131,6 +131,7 @@ json compactChild(json c, const PackageDesc& pkg, const ItemDesc& item) {
         json& l = c["list"];
         drop(l, "layout", "column");
         drop(l, "spacing", json::array({0, 0}));
+        drop(l, "slot", json::array({0, 0}));
         drop(l, "lineCount", 0);
         drop(l, "defaultItem", "");
         if (l.contains("items"))

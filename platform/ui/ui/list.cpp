@@ -40,6 +40,12 @@ void List::setKeepHiddenSlots(bool keep) {
     ensureLayout();
 }
 
+void List::setSlotSize(float w, float h) {
+    if (isDisposed()) return;
+    slot_ = w > 0 && h > 0 ? Vec2{w, h} : Vec2{};
+    ensureLayout();
+}
+
 void List::onChildAdded(Object&) { ensureLayout(); }
 void List::onChildRemoved(Object&) { ensureLayout(); }
 void List::onChildLayoutChanged(Object&) { ensureLayout(); }
@@ -52,6 +58,23 @@ void place(Object& o, float x, float y) {
     else
         o.setXY(x, y);
 }
+
+// Scaled to fit a w x h slot at (x, y) and centred in it.
+void placeInSlot(Object& o, float x, float y, float w, float h) {
+    if (o.width() <= 0 || o.height() <= 0) {
+        place(o, x, y);
+        return;
+    }
+    const float k = std::min(w / o.width(), h / o.height());
+    o.setScale(k, k);
+    const float left = x + (w - o.width() * k) / 2, top = y + (h - o.height() * k) / 2;
+    // The scale turns about the pivot: put the scaled box's corner at (left, top).
+    const float pvx = o.pivotX() * o.width(), pvy = o.pivotY() * o.height();
+    if (o.pivotAsAnchor())
+        o.setXY(left + pvx * k, top + pvy * k);
+    else
+        o.setXY(left - pvx * (1 - k), top - pvy * (1 - k));
+}
 }  // namespace
 
 void List::ensureLayout() {
@@ -61,6 +84,12 @@ void List::ensureLayout() {
     int inLine = 0;
     for (auto& c : children()) {
         if (!c->displayed() && !keepHiddenSlots_) continue;
+        if (slot_.x > 0 && (layout_ == ListLayout::Row || layout_ == ListLayout::Column)) {
+            placeInSlot(*c, cx, cy, slot_.x, slot_.y);
+            if (layout_ == ListLayout::Row) cx += slot_.x + columnGap_;
+            else cy += slot_.y + lineGap_;
+            continue;
+        }
         const float w = c->width() * c->scaleX();
         const float h = c->height() * c->scaleY();
         switch (layout_) {

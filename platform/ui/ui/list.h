@@ -31,6 +31,12 @@ public:
     bool keepHiddenSlots() const { return keepHiddenSlots_; }
     void setKeepHiddenSlots(bool keep);
 
+    // Fixed slots (row and column layouts): every child is scaled to fit its
+    // slot, keeping its aspect, and centred in it, whatever its own size.
+    // 0 x 0 (the default): each child takes its own size.
+    Vec2 slotSize() const { return slot_; }
+    void setSlotSize(float w, float h);
+
     void ensureLayout();
     EventListener& onClickItem() { return on(events::clickItem); }
 
@@ -58,6 +64,7 @@ private:
     int lineCount_ = 0;
     bool laying_ = false;
     bool keepHiddenSlots_ = false;
+    Vec2 slot_;
 };
 
 }  // namespace ui

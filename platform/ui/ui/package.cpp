@@ -242,6 +242,7 @@ std::shared_ptr<Object> buildChild(const Package& pkg, const desc::ItemDesc& own
                                                     : ListLayout::Column);
             l->setSpacing(static_cast<float>(c.list->spacing.x), static_cast<float>(c.list->spacing.y));
             if (c.list->lineCount > 0) l->setColumnCount(c.list->lineCount);
+            if (c.list->slot.x > 0) l->setSlotSize(static_cast<float>(c.list->slot.x), static_cast<float>(c.list->slot.y));
             if (!c.list->defaultItem.empty())
                 if (const auto* d = pkg.findItem(c.list->defaultItem)) l->defaultItemUrl = pkg.url(*d);
             for (std::size_t k = 0; k < c.list->items.size(); ++k) {

@@ -387,7 +387,7 @@ PictureDesc readPicture(const json& j, const std::string& path, Context& ctx) {
         p.frame = *v;
         if (v->x <= 0 || v->y <= 0) f.fail("frame", "must be positive");
     }
-    if (const json* g = f.get("glyphs", true)) {
+    if (const json* g = f.get("glyphs")) {
         if (g->is_string()) {
             p.row = rowTokens(g->get<std::string>());
             if (p.row.empty()) f.fail("glyphs", "a picture needs at least one glyph");
@@ -414,6 +414,8 @@ PictureDesc readPicture(const json& j, const std::string& path, Context& ctx) {
     p.shape = f.choice("shape", std::string(), std::array{"", "rect", "round", "ellipse"});
     p.color = f.text("color", p.color);
     if (!isColor(p.color)) f.fail("color", "expected #rgb, #rrggbb or #rrggbbaa, found '" + p.color + "'");
+    // A plain shape (a panel, a highlight) is a picture too.
+    if (!f.get("glyphs") && p.shape.empty()) f.fail("glyphs", "a picture needs at least one glyph, or a shape");
     return p;
 }
 
@@ -662,6 +664,11 @@ ChildDesc readChild(const json& j, const std::string& path, const ItemDesc& item
             ListDesc l;
             l.layout = lf.choice("layout", l.layout, std::array{"row", "column", "flow"});
             if (auto s = lf.vec2("spacing")) l.spacing = *s;
+            if (auto s = lf.vec2("slot")) {
+                l.slot = *s;
+                if (s->x <= 0 || s->y <= 0) lf.fail("slot", "must be positive");
+                if (l.layout == "flow") lf.fail("slot", "only a row or a column has fixed slots");
+            }
             l.lineCount = lf.integer("lineCount", 0);
             if (l.lineCount < 0) lf.fail("lineCount", "must not be negative");
             l.defaultItem = lf.text("defaultItem");

@@ -95,6 +95,7 @@ struct ListItemDesc {
 struct ListDesc {
     std::string layout = "column";  // row | column | flow
     Vec2 spacing;
+    Vec2 slot;               // row, column: fixed slots the items are fitted to (0 x 0: none)
     int lineCount = 0;       // flow: items per line (0 = as many as fit)
     std::string defaultItem;  // item name in this package, or empty
     std::vector<ListItemDesc> items;

@@ -54,9 +54,37 @@ TEST_F(FixtureLevel, ASecondPickUpInFlightLandsInTheNextSlot) {
     tap(*content().m_ball1);
     tap(*content().m_ball2);
     EXPECT_EQ(backpack(), (Names{"ball1?", "ball2?"}));
-    EXPECT_FLOAT_EQ(bag().childAt(1)->x(), bag().childAt(0)->width() + bag().columnGap());
+    // The HUD's backpack has fixed slots: the second starts one slot and a gap on.
+    EXPECT_FLOAT_EQ(bag().childAt(1)->x(), bag().slotSize().x + bag().columnGap());
     world.seconds(0.6);
     EXPECT_EQ(backpack(), (Names{"ball1", "ball2"}));
+}
+
+// An object's box on the root, upright.
+ui::Rect boxOnRoot(const ui::Object& o) {
+    const ui::Vec2 a = o.localToRoot({0, 0}), b = o.localToRoot({o.width(), o.height()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST_F(FixtureLevel, FourItemsOfAnySizeShowWholeInTheBackpackClearOfTheTrash) {
+    pick(*content().m_ball1);
+    pick(*content().m_bone1);
+    pick(*content().m_ball2);
+    // A big item (200 x 200) in the fourth slot, as some levels have.
+    auto big = ui::create("UIQuillor", "FixtureBox");
+    ASSERT_TRUE(big);
+    bag().addChild(big);
+    const ui::Rect list = boxOnRoot(bag()), trash = boxOnRoot(*hud().m_comTrash);
+    for (int i = 0; i < bag().numChildren(); ++i) {
+        SCOPED_TRACE(i);
+        const ui::Rect r = boxOnRoot(*bag().childAt(i));
+        EXPECT_GE(r.x, list.x - 0.01f);
+        EXPECT_GE(r.y, list.y - 0.01f);
+        EXPECT_LE(r.right(), list.right() + 0.01f);
+        EXPECT_LE(r.bottom(), list.bottom() + 0.01f);
+        EXPECT_LE(r.right(), trash.x);
+        EXPECT_NEAR(std::max(r.width, r.height), 100, 0.01);  // fitted to its slot, small or big
+    }
 }
 
 TEST_F(FixtureLevel, AFifthPickUpShowsTheMessageAndLeavesTheItem) {

@@ -58,6 +58,41 @@ TEST_F(Lists, WithKeepHiddenSlotsAHiddenChildHoldsItsSlot) {
     EXPECT_EQ(b->position(), (ui::Vec2{90, 0}));
 }
 
+TEST_F(Lists, FixedSlotsFitEveryItemWholeAndCentred) {
+    // 100 x 100 slots: a big, a small and a wide item each fill theirs, keeping their aspect.
+    list->setSlotSize(100, 100);
+    list->setKeepHiddenSlots(true);
+    struct Case {
+        float w, h;
+        ui::Vec2 topLeft, bottomRight;  // on the list
+    } cases[] = {
+        {200, 200, {0, 0}, {100, 100}},
+        {60, 60, {110, 0}, {210, 100}},
+        {200, 100, {220, 25}, {320, 75}},
+    };
+    std::vector<std::shared_ptr<ui::Component>> items;
+    for (const auto& c : cases) {
+        items.push_back(make<ui::Component>("i", 0, 0, c.w, c.h));
+        list->addChild(items.back());
+    }
+    items[1]->setPivot(0.5f, 0.5f, true);  // an anchored pivot lands in the same place
+    list->ensureLayout();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& it = *items[i];
+        const ui::Vec2 a = it.localToParent({0, 0}), b = it.localToParent({it.width(), it.height()});
+        EXPECT_NEAR(a.x, cases[i].topLeft.x, 0.01);
+        EXPECT_NEAR(a.y, cases[i].topLeft.y, 0.01);
+        EXPECT_NEAR(b.x, cases[i].bottomRight.x, 0.01);
+        EXPECT_NEAR(b.y, cases[i].bottomRight.y, 0.01);
+    }
+    // A hidden item keeps its slot; taking one out closes up by whole slots.
+    items[0]->setVisible(false);
+    EXPECT_NEAR(items[2]->localToParent({0, 0}).x, 220, 0.01);
+    list->removeChild(*items[0]);
+    EXPECT_NEAR(items[2]->localToParent({0, 0}).x, 110, 0.01);
+}
+
 TEST_F(Lists, LayoutsTable) {
     struct Case {
         ui::ListLayout layout;

@@ -35,7 +35,8 @@ TEST(PackagePictures, RowsAndCastAreLaidOutInTheFrame) {
     Folder f(R"({"id": "t1", "name": "Thing", "kind": "component", "size": [120, 120], "picture": "@sister 📚",
       "caption": {"Chinese": "姐姐", "English": "sister"},
       "children": [{"name": "set", "kind": "image", "picture": "@tv"},
-                   {"name": "mirror", "kind": "image", "picture": {"frame": [2, 2], "glyphs": [{"glyph": "@tv", "at": [1, 1], "size": 1, "flip": true}]}}]})");
+                   {"name": "mirror", "kind": "image", "picture": {"frame": [2, 2], "glyphs": [{"glyph": "@tv", "at": [1, 1], "size": 1, "flip": true}]}},
+                   {"name": "panel", "kind": "image", "picture": {"shape": "round", "color": "#ffffff88"}}]})");
     std::vector<std::string> errors;
     auto pkg = f.load(errors);
     ASSERT_TRUE(pkg) << (errors.empty() ? "" : errors[0]);
@@ -59,6 +60,10 @@ TEST(PackagePictures, RowsAndCastAreLaidOutInTheFrame) {
     EXPECT_DOUBLE_EQ(mirror[1].at.x, 0.5);
     EXPECT_DOUBLE_EQ(mirror[0].size, 1);
     EXPECT_TRUE(mirror[0].flip);
+    // A plain shape is a picture of no glyphs.
+    const auto& panel = *item.findChild("panel")->picture;
+    EXPECT_TRUE(panel.glyphs.empty());
+    EXPECT_EQ(panel.shape, "round");
 }
 
 TEST(PackagePictures, FaultsAreReportedByItemAndField) {
@@ -79,6 +84,8 @@ TEST(PackagePictures, FaultsAreReportedByItemAndField) {
          "picture.shape: 'star' is not one of"},
         {R"({"id": "t1", "name": "Thing", "kind": "image", "size": [1, 1], "picture": ""})", kManifest,
          "picture: a picture needs at least one glyph"},
+        {R"({"id": "t1", "name": "Thing", "kind": "image", "size": [1, 1], "picture": {"color": "#fff"}})", kManifest,
+         "picture.glyphs: a picture needs at least one glyph, or a shape"},
         {R"({"id": "t1", "name": "Thing", "kind": "image", "size": [1, 1]})",
          R"({"name": "Pics", "id": "pics", "cast": {"a": "🐕", "b": "@a"}})", "cast.b: a cast picture cannot name another"},
     };
