@@ -166,7 +166,7 @@ void addRandomCommands(Runner& runner) {
         Runner::expectArgs(l, 2);
         Runner::needLaunch(r, l);
         if (l.args[2] != "valid") throw Malformed{"'expect store' takes 'valid'"};
-        engine::Preferences::flush();
+        engine::Preferences::sync();
         std::ifstream in(r.prefsFile(), std::ios::binary);
         if (!in) throw Failure{"expected a store at " + r.prefsFile().string() + ", got none"};
         std::stringstream ss;

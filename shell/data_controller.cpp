@@ -4,6 +4,9 @@
 #include <chrono>
 #include <limits>
 #include <set>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -26,6 +29,55 @@ int mapInt(const nlohmann::json& map, const std::string& key) {
     return it != map.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
+// What the first-run set-up stores, in its order.
+std::vector<std::pair<const char*, engine::PrefStore::Value>> firstRunValues() {
+    using Value = engine::PrefStore::Value;
+    nlohmann::json levels = nlohmann::json::object();
+    for (auto& r : shell::parseLevelScenes(levelTableText()))
+        levels[r.SceneName] = r.Index == "1" ? 1 : r.Index == "21" ? 0 : 4;
+    nlohmann::json reached = nlohmann::json::object();
+    nlohmann::json fresh = nlohmann::json::object();
+    nlohmann::json tips = nlohmann::json::object();
+    for (auto& r : shell::parseAchievements(endingsTableText())) {
+        reached[r.Index] = 0;
+        fresh[r.Index] = 0;
+        auto prefix = shell::prefixOfAchievement(r.Index);
+        if (!tips.contains(prefix)) tips[prefix] = 0;
+    }
+    return {{"InitState", Value(1)},
+            {"LevelsState", Value(levels.dump())},
+            {"AchievementsState", Value(reached.dump())},
+            {"AchievementsIsNew", Value(fresh.dump())},
+            {"LevelTipsState", Value(tips.dump())},
+            {"IsStory01Played", Value(0)},
+            {"IsStory02Played", Value(0)},
+            {"IsStory03Played", Value(0)},
+            {"IsHelpPlayed", Value(0)},
+            {"IsXunZhangGet", Value(0)},
+            {"TiLiNum", Value(100)},
+            {"LifeTime", Value(std::string("1"))},
+            {"IsRated", Value(0)}};
+}
+
+void store(const char* key, const engine::PrefStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v))
+        engine::Preferences::setInt(key, *i);
+    else
+        engine::Preferences::setString(key, std::get<std::string>(v));
+}
+
+// A key the store dropped as unusable reads as on a first run, not as a missing one
+// (a dropped "InitState" would otherwise set the whole progress back).
+void restoreDroppedKeys() {
+    const auto& dropped = engine::Preferences::store().droppedKeys();
+    if (dropped.empty()) return;
+    for (const auto& [key, value] : firstRunValues()) {
+        if (std::find(dropped.begin(), dropped.end(), key) == dropped.end() || engine::Preferences::hasKey(key)) continue;
+        store(key, value);
+        engine::Log::info(std::string("prefs: the dropped \"") + key + "\" reads its first-run value");
+    }
+}
+
 const std::string& column(const LevelTips& r, const std::string& lang) {
     if (lang == "Chinese") return r.tip;
     if (lang == "Japan") return r.tip_japane;
@@ -41,6 +93,7 @@ void DataController::onCreate() {
     if (!tips) engine::Log::error("text table \"" + CurrentLanguage + "\" is missing");
     TipsJson = tips ? *tips : "[]";
     awardTime = TheAwardTime;
+    restoreDroppedKeys();
     lifeTime = Prefs::parseInt64(Prefs::LifeTime(), "LifeTime");
     // Play time in seconds: a negative one, or one within a day of the 64-bit limit, was never
     // counted by this game.
@@ -72,33 +125,8 @@ void DataController::writeMap(const char* key, const nlohmann::json& map) {
 
 void DataController::InitGame(bool bFlag) {
     using P = engine::Preferences;
-    if (!bFlag || !P::hasKey("InitState") || !P::hasKey("IsXunZhangGet")) {
-        Prefs::InitState(true);
-        nlohmann::json levels = nlohmann::json::object();
-        for (auto& r : shell::parseLevelScenes(levelTableText()))
-            levels[r.SceneName] = r.Index == "1" ? 1 : r.Index == "21" ? 0 : 4;
-        writeMap("LevelsState", levels);
-        nlohmann::json reached = nlohmann::json::object();
-        nlohmann::json fresh = nlohmann::json::object();
-        nlohmann::json tips = nlohmann::json::object();
-        for (auto& r : shell::parseAchievements(endingsTableText())) {
-            reached[r.Index] = 0;
-            fresh[r.Index] = 0;
-            auto prefix = shell::prefixOfAchievement(r.Index);
-            if (!tips.contains(prefix)) tips[prefix] = 0;
-        }
-        writeMap("AchievementsState", reached);
-        writeMap("AchievementsIsNew", fresh);
-        writeMap("LevelTipsState", tips);
-        Prefs::IsStory01Played(false);
-        Prefs::IsStory02Played(false);
-        Prefs::IsStory03Played(false);
-        Prefs::IsHelpPlayed(false);
-        Prefs::IsXunZhangGet(false);
-        Prefs::TiLiNum(100);
-        Prefs::LifeTime("1");
-        Prefs::IsRated(false);
-    }
+    if (!bFlag || !P::hasKey("InitState") || !P::hasKey("IsXunZhangGet"))
+        for (const auto& [key, value] : firstRunValues()) store(key, value);
     updateTimeAsync();
 }
 

@@ -415,7 +415,7 @@ int Runner::runText(const std::string& text, const std::string& fileName) {
     if (options_.dataDir.empty()) resetStore();
     // However the scenario ends, as at a normal quit, no change stays unwritten.
     struct FlushAtEnd {
-        ~FlushAtEnd() { engine::Preferences::flush(); }
+        ~FlushAtEnd() { engine::Preferences::sync(); }
     } flushAtEnd;
     launched_ = false;
     std::istringstream in(text);

@@ -1,8 +1,11 @@
 #include "engine/prefs.h"
 
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -61,83 +65,6 @@ namespace {
 
 // A store this big is not ours; refuse it rather than run out of memory.
 constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
-
-std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-fs::path folderOf(const fs::path& file) {
-    fs::path dir = file.parent_path();
-    return dir.empty() ? fs::path(".") : dir;
-}
-
-// Empty on success, else why not. Some file systems cannot sync a folder;
-// they say so with EINVAL and that is not a failure of ours.
-std::string syncFolder(const fs::path& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return "cannot open the folder to sync it: " + errnoText(errno);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
-        return "cannot sync the folder: " + errnoText(errno);
-    return {};
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readWhole(const fs::path& file, std::string& out, std::string& reason) {
-    // O_NONBLOCK so that a FIFO at the path cannot hang the start.
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        // ENOTDIR: a folder on the way is a file, so there is no store yet;
-        // the first write reports the problem.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        reason = "cannot open it: " + errnoText(errno);
-        return ReadResult::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        reason = "cannot examine it: " + errnoText(errno);
-        return ReadResult::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "it is not a regular file";
-        return ReadResult::Failed;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-        reason = "it is larger than 64 MiB";
-        return ReadResult::Failed;
-    }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = "cannot read it: " + errnoText(errno);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        if (out.size() > kMaxFileBytes) {
-            reason = "it is larger than 64 MiB";
-            return ReadResult::Failed;
-        }
-    }
-    return ReadResult::Ok;
-}
 
 const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -223,7 +150,7 @@ std::string replaceBadUtf8(const std::string& s) {
 // that is no integer fitting an int and no valid text is dropped and named in
 // `dropped`, the others are kept.
 bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value, std::less<>>& out,
-                std::string& reason, std::vector<std::string>& dropped) {
+                std::string& reason, std::vector<std::string>& dropped, std::vector<std::string>& droppedKeys) {
     if (text.empty()) {
         reason = "the file is empty";
         return false;
@@ -258,12 +185,14 @@ bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value,
                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) {
                 dropped.push_back("\"" + shortKey(key) + "\" (a number that does not fit an int)");
+                droppedKeys.push_back(key);
                 continue;
             }
             out.insert_or_assign(key, PrefStore::Value(static_cast<int>(v.get<std::int64_t>())));
         } else if (v.is_string() && !badKey) {
             if (repaired && v.get_ref<const std::string&>().find(kReplacement) != std::string::npos) {
                 dropped.push_back("\"" + shortKey(key) + "\" (a text that is not valid UTF-8)");
+                droppedKeys.push_back(key);
                 continue;
             }
             out.insert_or_assign(key, PrefStore::Value(v.get<std::string>()));
@@ -271,87 +200,176 @@ bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value,
             dropped.push_back("a key that is not valid UTF-8");
         } else {
             dropped.push_back("\"" + shortKey(key) + "\" (" + describe(v) + ", neither an integer nor a text)");
+            droppedKeys.push_back(key);
         }
     }
     return true;
 }
 
-// Writes bytes to a temp file beside the target, syncs it, renames it over the
-// target and syncs the folder: a crash at any moment leaves the old or the new
-// file, never a torn one. Empty on success, else the reason.
-std::string replaceFile(const fs::path& file, const std::string& bytes) {
-    const fs::path dir = folderOf(file);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return "cannot create the folder " + dir.string() + ": " + ec.message();
-
-    std::string tmp = (dir / (file.filename().string() + ".tmp-XXXXXX")).string();
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return "cannot create a temporary file in " + dir.string() + ": " + errnoText(errno);
-    auto fail = [&tmp](const char* what) {
-        std::string why = std::string(what) + ": " + errnoText(errno);
-        ::unlink(tmp.c_str());
-        return why;
-    };
-
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write the temporary file");
-        }
-        done += static_cast<std::size_t>(n);
+// The JSON of the whole store, as written.
+std::string storeBytes(const std::map<std::string, PrefStore::Value, std::less<>>& values, const fs::path& file) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;  // a named variable: clang 14 cannot capture a structured binding
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
     }
-    if (::fsync(fd.get()) != 0) return fail("cannot sync the temporary file");
-    if (::close(fd.release()) != 0) return fail("cannot close the temporary file");
-    if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("cannot rename the temporary file over it");
-    return syncFolder(dir);
+    std::string bytes;
+    try {
+        bytes = doc.dump(1, '\t', false);
+    } catch (const nlohmann::json::type_error&) {
+        Log::warning("prefs: a key or text for " + file.string() +
+                     " is not valid UTF-8; it is written with replacement characters");
+        bytes = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    }
+    bytes += '\n';
+    return bytes;
 }
+
+std::string keysText(std::size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
 
 }  // namespace
 
-FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { load(); }
+// An exclusive lock on "<file>.lock", held while a store of this process uses the
+// folder. Stores of one process share it (a relaunch makes the new store before the
+// old one goes); another process finds it taken.
+class FolderLock {
+public:
+    enum class Result { Held, Busy, NoFolder, Failed };
 
-FilePrefStore::~FilePrefStore() { flush(); }
+    static Result take(const fs::path& path, std::shared_ptr<FolderLock>& out, std::string& why) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == ENOENT) return Result::NoFolder;
+            why = "cannot open " + path.string() + ": " + errnoText(errno);
+            return Result::Failed;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            why = "cannot examine " + path.string() + ": " + errnoText(errno);
+            ::close(fd);
+            return Result::Failed;
+        }
+        const Key key{st.st_dev, st.st_ino};
+        std::lock_guard guard(mutex());
+        if (auto it = held().find(key); it != held().end())
+            if (auto present = it->second.lock()) {
+                ::close(fd);
+                out = std::move(present);
+                return Result::Held;
+            }
+        int err = injectedFault(FileOp::Lock, path);
+        if (err == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) err = errno;
+        if (err != 0) {
+            ::close(fd);
+            if (err == EWOULDBLOCK) return Result::Busy;
+            why = "cannot lock " + path.string() + ": " + errnoText(err);
+            return Result::Failed;
+        }
+        out = std::shared_ptr<FolderLock>(new FolderLock(fd, key));
+        held()[key] = out;
+        return Result::Held;
+    }
+
+    ~FolderLock() {
+        std::lock_guard guard(mutex());
+        if (auto it = held().find(key_); it != held().end() && it->second.expired()) held().erase(it);
+        ::close(fd_);  // and with it the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    using Key = std::pair<dev_t, ino_t>;
+    FolderLock(int fd, Key key) : fd_(fd), key_(key) {}
+    // Never destroyed: the game's store goes at exit, after other statics.
+    static std::mutex& mutex() {
+        static auto* m = new std::mutex;
+        return *m;
+    }
+    static std::map<Key, std::weak_ptr<FolderLock>>& held() {
+        static auto* h = new std::map<Key, std::weak_ptr<FolderLock>>;
+        return *h;
+    }
+    int fd_;
+    Key key_;
+};
+
+FilePrefStore::FilePrefStore(fs::path file, Clock clock) : file_(std::move(file)), clock_(std::move(clock)) { load(); }
+
+FilePrefStore::~FilePrefStore() { sync(); }
+
+double FilePrefStore::now() const { return clock_ ? clock_() : Runtime::get().realTime(); }
 
 void FilePrefStore::load() {
-    removeLeftoverTemps();
-    std::string text;
-    std::string reason;
-    switch (readWhole(file_, text, reason)) {
-    case ReadResult::Missing:
+    // Temp files are another writer's while that one may still run: removed only under the lock.
+    if (lockFolder() && lock_) removeLeftoverTemps();
+    FileRead read = readSmallFile(file_, kMaxFileBytes);
+    switch (read.status) {
+    case ReadStatus::Missing:
         Log::info("prefs: no file at " + file_.string() + " yet, starting with an empty store");
         return;
-    case ReadResult::Failed:
-        setAsideDamaged(reason);
+    case ReadStatus::Unreadable:
+        // Moving it aside or writing over it could lose progress that a fixed permission brings back.
+        stopSaving("cannot read " + file_.string() + " (" + read.reason + ")");
         return;
-    case ReadResult::Ok:
+    case ReadStatus::Unusable:
+        setAsideDamaged(read.reason);
+        return;
+    case ReadStatus::Ok:
         break;
     }
     std::map<std::string, Value, std::less<>> loaded;
     std::vector<std::string> dropped;
-    if (!parseStore(text, loaded, reason, dropped)) {
+    std::string reason;
+    if (!parseStore(read.bytes, loaded, reason, dropped, droppedKeys_)) {
+        droppedKeys_.clear();
         setAsideDamaged(reason);
         return;
     }
     values_ = std::move(loaded);
-    if (!dropped.empty()) {
-        std::string names;
-        for (auto& d : dropped) names += (names.empty() ? "" : ", ") + d;
-        const std::string head = "prefs: " + file_.string() + " holds entries that cannot be used: " + names;
-        const fs::path aside = keepAside(head);
-        if (!aside.empty()) {
-            setAside_ = aside;
-            Log::warning(head + "; kept the file aside as " + aside.string() + "; keeping the other " +
-                         std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys"));
-        }
-        // The file now holds only what the store holds.
-        write();
+    if (dropped.empty()) {
+        Log::info("prefs: read " + file_.string() + " (" + keysText(values_.size()) + ")");
         return;
     }
-    Log::info("prefs: read " + file_.string() + " (" + std::to_string(values_.size()) +
-              (values_.size() == 1 ? " key)" : " keys)"));
+    for (auto& d : dropped) droppedText_ += (droppedText_.empty() ? "" : ", ") + d;
+    droppedText_ = "prefs: " + file_.string() + " holds entries that cannot be used: " + droppedText_ +
+                   "; keeping the other " + keysText(values_.size());
+    if (!notSaving_.empty()) {
+        Log::warning(droppedText_ + "; the file is left as it is");
+        return;
+    }
+    // The file is rewritten with only what the store holds, after a copy of it is kept aside.
+    original_ = std::move(read.bytes);
+    pending_ = true;
+    write();
+    if (original_)
+        Log::warning(droppedText_ + "; the file stays as it is until a copy of it is kept aside and it is rewritten");
+}
+
+bool FilePrefStore::lockFolder() {
+    fs::path path = file_;
+    path += ".lock";
+    std::string why;
+    switch (FolderLock::take(path, lock_, why)) {
+    case FolderLock::Result::Held:
+    case FolderLock::Result::NoFolder:  // nothing to guard yet; taken at the first write
+        return true;
+    case FolderLock::Result::Busy:
+        stopSaving("another game is running on " + folderOf(file_).string());
+        return false;
+    case FolderLock::Result::Failed:
+        break;
+    }
+    // Without a lock the store still saves, as it would on a file system without locks.
+    Log::warning("prefs: " + why + "; a second game on this folder would not be noticed");
+    lockFailed_ = true;
+    return true;
+}
+
+void FilePrefStore::stopSaving(std::string why) {
+    if (!notSaving_.empty()) return;
+    notSaving_ = std::move(why);
+    Log::error("prefs: " + notSaving_ + "; progress will not be saved in this run");
 }
 
 void FilePrefStore::removeLeftoverTemps() {
@@ -372,73 +390,107 @@ void FilePrefStore::removeLeftoverTemps() {
                   " left by an interrupted write in " + folderOf(file_).string());
 }
 
-fs::path FilePrefStore::keepAside(const std::string& head) {
+fs::path FilePrefStore::keepCopyAside(std::string& why) {
     for (int n = 1; n <= 10000; ++n) {
         fs::path aside = file_;
         aside += ".damaged-" + std::to_string(n);
-        struct stat st {};
-        if (::lstat(aside.c_str(), &st) == 0) continue;
-        if (errno != ENOENT) {
-            Log::error(head + "; cannot check " + aside.string() + ": " + errnoText(errno));
-            return {};
+        int err = 0;
+        why = createFile(aside, *original_, true, &err);
+        if (why.empty()) {
+            syncFolder(folderOf(file_));  // best effort: the rename over the file syncs it again
+            return aside;
         }
-        if (::rename(file_.c_str(), aside.c_str()) != 0) {
-            Log::error(head + "; cannot keep it aside as " + aside.string() + ": " + errnoText(errno));
-            return {};
-        }
-        syncFolder(folderOf(file_));  // best effort; the move itself already happened
-        return aside;
+        if (err != EEXIST) return {};
     }
-    Log::error(head + "; no free name to keep it aside");
+    why = "no free name to keep " + file_.string() + " aside";
     return {};
 }
 
 void FilePrefStore::setAsideDamaged(const std::string& reason) {
     values_.clear();
     const std::string head = "prefs: cannot use " + file_.string() + " (" + reason + ")";
-    const fs::path aside = keepAside(head);
-    if (aside.empty()) {
-        Log::error(head + "; starting with an empty store");
+    if (!notSaving_.empty()) {
+        Log::warning(head + "; starting with an empty store, the file left as it is");
         return;
     }
-    setAside_ = aside;
-    Log::warning(head + "; kept it aside as " + aside.string() + "; starting with an empty store");
+    for (int n = 1; n <= 10000; ++n) {
+        fs::path aside = file_;
+        aside += ".damaged-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (errno != ENOENT) {
+            Log::error(head + "; cannot check " + aside.string() + ": " + errnoText(errno) +
+                       "; starting with an empty store");
+            return;
+        }
+        if (::rename(file_.c_str(), aside.c_str()) != 0) {
+            Log::error(head + "; cannot keep it aside as " + aside.string() + ": " + errnoText(errno) +
+                       "; starting with an empty store");
+            return;
+        }
+        syncFolder(folderOf(file_));  // best effort; the move itself already happened
+        setAside_ = aside;
+        Log::warning(head + "; kept it aside as " + aside.string() + "; starting with an empty store");
+        return;
+    }
+    Log::error(head + "; no free name to keep it aside; starting with an empty store");
 }
 
 void FilePrefStore::changed() { pending_ = true; }
 
 void FilePrefStore::flush() {
-    if (!pending_) return;
-    // A failed write is not retried every frame: the next change tries again.
-    pending_ = false;
+    if (!pending_ || !notSaving_.empty()) return;
+    // A failed write is tried again at a bounded pace, not every frame.
+    if (failedWrites_ > 0 && now() < retryAt_) return;
+    write();
+}
+
+void FilePrefStore::sync() {
+    if (!pending_ || !notSaving_.empty()) return;
     write();
 }
 
 void FilePrefStore::write() {
     ++writes_;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& entry : values_) {
-        const std::string& key = entry.first;  // a named variable: clang 14 cannot capture a structured binding
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
+    const fs::path dir = folderOf(file_);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string error;
+    if (ec) {
+        error = "cannot create the folder " + dir.string() + ": " + ec.message();
+    } else {
+        if (!lock_ && !lockFailed_ && !lockFolder()) return;  // another game took the folder first
+        const std::string bytes = storeBytes(values_, file_);
+        if (!original_) {
+            error = replaceFile(file_, bytes, true);
+        } else {
+            // At every moment the original or its copy aside holds what the player had.
+            fs::path tmp;
+            error = writeTempFile(file_, bytes, true, tmp);
+            if (error.empty()) {
+                const fs::path aside = keepCopyAside(error);
+                if (aside.empty()) {
+                    ::unlink(tmp.c_str());
+                } else {
+                    setAside_ = aside;
+                    original_.reset();
+                    Log::warning(droppedText_ + "; kept the file aside as " + aside.string());
+                    error = renameOver(tmp, file_, true);
+                }
+            }
+        }
     }
-    std::string bytes;
-    try {
-        bytes = doc.dump(1, '\t', false);
-    } catch (const nlohmann::json::type_error&) {
-        Log::warning("prefs: a key or text for " + file_.string() +
-                     " is not valid UTF-8; it is written with replacement characters");
-        bytes = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    }
-    bytes += '\n';
-
-    const std::string error = replaceFile(file_, bytes);
     lastWriteOk_ = error.empty();
     if (!lastWriteOk_) {
-        // Said once: a full disk would otherwise log every change.
+        retryAt_ = now() + kRetryAfter;
+        // Said once: a full disk would otherwise log every retry.
         if (++failedWrites_ == 1)
             Log::error("prefs: cannot write " + file_.string() + ": " + error +
                        "; changes are kept in memory only until a write succeeds");
-    } else if (failedWrites_ > 0) {
+        return;
+    }
+    pending_ = false;
+    if (failedWrites_ > 0) {
         Log::info("prefs: wrote " + file_.string() + " again after " + std::to_string(failedWrites_) +
                   (failedWrites_ == 1 ? " failed write" : " failed writes"));
         failedWrites_ = 0;

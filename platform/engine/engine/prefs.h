@@ -2,16 +2,19 @@
 // The preference store: integers and texts by key. Missing keys read 0 and "".
 // The file-backed store gathers the changes and writes them all at once when
 // flushed (temp file, fsync, rename, fsync of the folder); the engine flushes
-// at the end of every frame, after a scene load and at a reset, so a crash
-// loses at most the changes of the frame it came in. It never crashes on a
+// at the end of every frame and after a scene load, and syncs at a reset, so a
+// crash loses at most the changes of the frame it came in. It never crashes on a
 // damaged file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -27,57 +30,89 @@ public:
     void setString(std::string_view key, std::string value);
     void deleteKey(std::string_view key);
     const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
-    // Persists the changes made since the last flush, if any.
+    // Persists the changes made since the last flush, if any (the end of a frame).
     virtual void flush() {}
+    // As flush, but now whatever holds writes back (a quit, a reset).
+    virtual void sync() { flush(); }
+    // The keys found unusable when the store was read, by name (the game gives
+    // them their first-run values).
+    const std::vector<std::string>& droppedKeys() const { return droppedKeys_; }
 
 protected:
     // Called after every change; the file store persists here.
     virtual void changed() {}
     std::map<std::string, Value, std::less<>> values_;
+    std::vector<std::string> droppedKeys_;
 };
 
 // For unit tests: nothing leaves memory.
 class MemoryPrefStore : public PrefStore {};
 
+class FolderLock;
+
 class FilePrefStore : public PrefStore {
 public:
-    // Loads the file if it exists, after removing temp files that interrupted
-    // writes left. A damaged or unreadable file is moved aside (same folder,
-    // suffix ".damaged-<n>"), logged, and the store starts empty; a file with
-    // single unusable entries is moved aside too, but the store keeps the valid
-    // keys (and writes them) and the log names the dropped keys, never a value.
-    explicit FilePrefStore(std::filesystem::path file);
+    // Seconds on the clock that paces retries; the engine's real clock when empty.
+    using Clock = std::function<double()>;
+    // A failed write is tried again this long after, not every frame.
+    static constexpr double kRetryAfter = 2.0;
+
+    // Locks the folder for this process (a second game on it plays on without
+    // saving), removes temp files that interrupted writes left, and loads the
+    // file if it exists. A damaged file is moved aside (same folder, suffix
+    // ".damaged-<n>"), logged, and the store starts empty; a file with single
+    // unusable entries keeps the valid keys, and is rewritten with them only
+    // once a copy of it is kept aside; the log names the dropped keys, never a
+    // value. A file that exists but cannot be read is left as it is: the store
+    // plays on in memory and says once that progress will not be saved.
+    explicit FilePrefStore(std::filesystem::path file, Clock clock = {});
     // Writes what is still pending.
     ~FilePrefStore() override;
     FilePrefStore(const FilePrefStore&) = delete;
     FilePrefStore& operator=(const FilePrefStore&) = delete;
     const std::filesystem::path& file() const { return file_; }
     void flush() override;
-    // Whether changes wait for the next flush.
+    void sync() override;
+    // Whether changes wait to be written (also after a failed write).
     bool pending() const { return pending_; }
     // True when the last write reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
-    // Whole-file writes so far (each one temp file, two syncs, a rename).
+    // Whole-file writes tried so far (each one temp file, two syncs, a rename).
     std::uint64_t writes() const { return writes_; }
-    // Where a damaged file was kept aside at load, empty if none.
+    // Where a damaged file was kept aside, empty if none.
     const std::filesystem::path& setAside() const { return setAside_; }
+    // Why nothing of this run is saved (the store could not be read, another
+    // game holds the folder); empty while saving. Said once in the log.
+    const std::string& notSaving() const { return notSaving_; }
 
 protected:
     void changed() override;
 
 private:
     void load();
+    // Takes the folder's lock when it is free; false (and no more saving) when another game holds it.
+    bool lockFolder();
+    void stopSaving(std::string why);
     void removeLeftoverTemps();
     void write();
-    // Moves the file to the first free "<file>.damaged-<n>"; empty (and logged with head) on failure.
-    std::filesystem::path keepAside(const std::string& head);
+    // The first free "<file>.damaged-<n>", made to hold the original bytes; empty (and why) on failure.
+    std::filesystem::path keepCopyAside(std::string& why);
     void setAsideDamaged(const std::string& reason);
+    double now() const;
+    bool lockFailed_ = false;
     std::filesystem::path file_;
+    Clock clock_;
+    std::shared_ptr<FolderLock> lock_;
     std::filesystem::path setAside_;
+    // The file as read, while it still has to be kept aside before the first rewrite.
+    std::optional<std::string> original_;
+    std::string droppedText_;  // the dropped entries, for the log
+    std::string notSaving_;
     bool pending_ = false;
     bool lastWriteOk_ = true;
     std::uint64_t writes_ = 0;
     int failedWrites_ = 0;
+    double retryAt_ = 0;
 };
 
 // The store the game uses; a memory store until the application sets one.
@@ -94,6 +129,7 @@ public:
     static void setInt(std::string_view key, int value) { store().setInt(key, value); }
     static void setString(std::string_view key, std::string value) { store().setString(key, std::move(value)); }
     static void flush() { store().flush(); }
+    static void sync() { store().sync(); }
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void Runtime::reset() {
     time_ = 0;
     frame_ = 0;
     destroyRequested_ = false;
-    Preferences::flush();
+    Preferences::sync();
 }
 
 double Runtime::realTime() const { return realClock_->now(); }

@@ -1,11 +1,17 @@
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/runtime.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -186,8 +192,11 @@ TEST_F(PrefFileTest, WritesAndReadsBackInAFreshStore) {
     ASSERT_TRUE(doc.is_object());
     EXPECT_TRUE(doc.at("min").is_number_integer());
     EXPECT_TRUE(doc.at("LevelsState").is_string());
-    // Nothing but the file is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    // Nothing but the file and the folder's lock is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
 }
 
 TEST_F(PrefFileTest, ChangesWaitForTheFlushAndGoInOneWrite) {
@@ -372,7 +381,8 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FilePrefStore s(c.file);
+        engine::ManualClock clock;
+        FilePrefStore s(c.file, [&clock] { return clock.now(); });
         c.block(c.file);
         logged_.clear();
         s.setString("userID", "secret-7781");
@@ -387,16 +397,18 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         for (const auto& entry : fs::recursive_directory_iterator(dir_))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
-        // More failing changes say nothing more.
+        // More failing changes and retries say nothing more.
         for (int i = 0; i < 50; ++i) {
+            clock.advance(FilePrefStore::kRetryAfter);
             s.setInt("counter", i);
             s.flush();
         }
         EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
 
-        // Once the way is clear again, the next change writes everything, and says so once.
+        // Once the way is clear again, the next try writes everything, and says so once.
         fs::remove_all(c.file.parent_path());
         logged_.clear();
+        clock.advance(FilePrefStore::kRetryAfter);
         s.setInt("TiLiNum", 2);
         s.flush();
         EXPECT_TRUE(s.lastWriteOk());
@@ -481,6 +493,247 @@ TEST_F(PrefFileTest, KilledWriterLeavesTheOldOrTheNewContent) {
     EXPECT_GT(last, 0);
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+}
+
+// Makes file operations fail while it lives.
+class Faults {
+public:
+    explicit Faults(engine::FileFault fault) { engine::setFileFault(std::move(fault)); }
+    ~Faults() { engine::setFileFault(nullptr); }
+    Faults(const Faults&) = delete;
+    Faults& operator=(const Faults&) = delete;
+};
+
+// `op` fails with `err` on every file whose name contains `part`.
+engine::FileFault failing(engine::FileOp op, std::string part, int err) {
+    return [op, part = std::move(part), err](engine::FileOp o, const fs::path& p) {
+        return o == op && p.filename().string().find(part) != std::string::npos ? err : 0;
+    };
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool anyTempIn(const fs::path& dir) {
+    for (const auto& name : namesIn(dir))
+        if (name.find(".tmp-") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(PrefFileTest, TheOriginalOfAStoreWithUnusableEntriesStaysUntilItsRewriteSucceeded) {
+    using engine::FileOp;
+    const std::string bytes = R"({"Level": 7, "TiLiNum": 57.0, "userID": "abc"})";
+    struct Case {
+        const char* name;
+        FileOp op;
+        const char* part;  // of the file name the step fails on
+    };
+    const std::vector<Case> cases = {
+        {"the new file cannot be created", FileOp::Create, ".tmp-"},
+        {"the new file cannot be written", FileOp::Write, ".tmp-"},
+        {"the new file cannot be synced", FileOp::Sync, ".tmp-"},
+        {"the copy aside cannot be made", FileOp::Create, ".damaged-"},
+        {"the copy aside cannot be written", FileOp::Write, ".damaged-"},
+        {"the rename over the original fails", FileOp::Rename, "prefs.json"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / std::to_string(index++);
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.json";
+        writeBytes(file, bytes);
+        // Before every file operation, the original or a copy of it aside holds the player's progress.
+        bool alwaysHeld = true;
+        auto held = [&] {
+            if (readBytes(file) == bytes) return true;
+            for (const auto& name : namesIn(folder))
+                if (name.find(".damaged-") != std::string::npos && readBytes(folder / name) == bytes) return true;
+            return false;
+        };
+        auto fault = failing(c.op, c.part, ENOSPC);
+        bool full = true;  // the disk, until room is made again
+        Faults faults([&](FileOp op, const fs::path& p) {
+            if (!held()) alwaysHeld = false;
+            return full ? fault(op, p) : 0;
+        });
+        {
+            logged_.clear();
+            FilePrefStore s(file);
+            EXPECT_EQ(s.getInt("Level"), 7);
+            EXPECT_TRUE(s.pending());
+            EXPECT_EQ(readBytes(file), bytes);
+            EXPECT_FALSE(anyTempIn(folder));
+            EXPECT_TRUE(anyLineHas("\"TiLiNum\"")) << "the dropped key is named";
+            EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
+            // The game is quit while the disk is still full.
+        }
+        EXPECT_EQ(readBytes(file), bytes);
+
+        // The next start, with room again, finds the same store, keeps it aside and rewrites it.
+        full = false;
+        logged_.clear();
+        {
+            FilePrefStore s(file);
+            EXPECT_EQ(s.getInt("Level"), 7);
+            EXPECT_EQ(s.getString("userID"), "abc");
+            ASSERT_FALSE(s.setAside().empty());
+            EXPECT_EQ(readBytes(s.setAside()), bytes);
+            const auto warnings = lines(LogLevel::Warning);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(s.setAside().string()), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("\"TiLiNum\""), std::string::npos) << warnings[0];
+        }
+        FilePrefStore again(file);
+        EXPECT_EQ(again.getInt("Level"), 7);
+        EXPECT_FALSE(again.hasKey("TiLiNum"));
+        EXPECT_TRUE(again.setAside().empty());
+        EXPECT_FALSE(anyTempIn(folder));
+        EXPECT_TRUE(alwaysHeld);
+    }
+}
+
+TEST_F(PrefFileTest, AFailedWriteStaysPendingAndIsTriedAgainAtABoundedPace) {
+    const fs::path file = dir_ / "prefs.json";
+    engine::ManualClock clock;
+    bool full = true;
+    Faults faults([&full](engine::FileOp op, const fs::path&) { return full && op == engine::FileOp::Write ? ENOSPC : 0; });
+    {
+        FilePrefStore s(file, [&clock] { return clock.now(); });
+        s.setInt("TiLiNum", 95);
+        s.flush();
+        EXPECT_FALSE(s.lastWriteOk());
+        EXPECT_TRUE(s.pending());
+        const auto tried = s.writes();
+        // The frames until the retry time try nothing, whatever they change.
+        for (int frame = 1; frame * (1.0 / 60) < FilePrefStore::kRetryAfter - 1e-6; ++frame) {
+            clock.advance(1.0 / 60);
+            if (frame % 10 == 0) s.setInt("LifeTime", frame);
+            s.flush();
+        }
+        EXPECT_EQ(s.writes(), tried);
+        full = false;
+        s.flush();
+        EXPECT_TRUE(s.pending()) << "tried before its time";
+        EXPECT_FALSE(fs::exists(file));
+        clock.advance(1.0 / 30);
+        s.flush();
+        EXPECT_TRUE(s.lastWriteOk());
+        EXPECT_FALSE(s.pending());
+        EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 95);
+
+        // A quit writes what a failed write left, without waiting for the retry time.
+        full = true;
+        s.setInt("TiLiNum", 90);
+        s.flush();
+        EXPECT_FALSE(s.lastWriteOk());
+        full = false;
+    }
+    EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 90);
+    EXPECT_TRUE(anyLineHas("wrote " + file.string() + " again after 1 failed write"));
+}
+
+// A store that exists but cannot be read: left as it is, nothing written, said once.
+void expectUnreadableStoreLeftAlone(const fs::path& file, const std::string& why) {
+    const fs::path folder = file.parent_path();
+    // Nothing but the folder's lock is added.
+    auto before = namesIn(folder);
+    before.push_back("prefs.json.lock");
+    std::sort(before.begin(), before.end());
+    {
+        FilePrefStore s(file);
+        EXPECT_TRUE(s.entries().empty());
+        EXPECT_NE(s.notSaving().find(why), std::string::npos) << s.notSaving();
+        EXPECT_NE(s.notSaving().find(file.string()), std::string::npos) << s.notSaving();
+        EXPECT_TRUE(s.setAside().empty());
+        s.setInt("TiLiNum", 100);
+        s.flush();
+        s.sync();
+        EXPECT_EQ(s.writes(), 0u);
+    }
+    EXPECT_EQ(namesIn(folder), before);
+}
+
+TEST_F(PrefFileTest, AStoreThatCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
+    using engine::FileOp;
+    const std::string bytes = R"({"Level": 7, "TiLiNum": 57})";
+    struct Case {
+        const char* name;
+        FileOp op;
+        int err;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"permission denied", FileOp::Open, EACCES, "Permission denied"},
+        {"an I/O error", FileOp::Read, EIO, "Input/output error"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / std::to_string(index++);
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.json";
+        writeBytes(file, bytes);
+        logged_.clear();
+        {
+            Faults faults(failing(c.op, "prefs.json", c.err));
+            expectUnreadableStoreLeftAlone(file, c.said);
+        }
+        EXPECT_EQ(readBytes(file), bytes);
+        const auto errors = lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("progress will not be saved"), std::string::npos) << errors[0];
+        // Once it can be read again, the progress is back.
+        EXPECT_EQ(FilePrefStore(file).getInt("Level"), 7);
+    }
+}
+
+TEST_F(PrefFileTest, AStoreWithoutReadPermissionIsLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    const std::string bytes = R"({"Level": 7})";
+    const fs::path file = dir_ / "prefs.json";
+    writeBytes(file, bytes);
+    fs::permissions(file, fs::perms::none);
+    expectUnreadableStoreLeftAlone(file, "Permission denied");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_EQ(FilePrefStore(file).getInt("Level"), 7);
+}
+
+TEST_F(PrefFileTest, ASecondGameOnTheFolderPlaysWithoutSaving) {
+    const fs::path file = dir_ / "prefs.json";
+    writeBytes(file, R"({"Level": 7})");
+    // The other game's write in progress.
+    const fs::path temp = dir_ / "prefs.json.tmp-a1B2c3";
+    writeBytes(temp, R"({"Level": 8})");
+    // The other game: its own open of the lock file, as another process has.
+    const int other = ::open((dir_ / "prefs.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        FilePrefStore s(file);
+        EXPECT_EQ(s.getInt("Level"), 7);
+        EXPECT_NE(s.notSaving().find("another game is running"), std::string::npos) << s.notSaving();
+        EXPECT_TRUE(fs::exists(temp));
+        s.setInt("Level", 1);
+        s.flush();
+        EXPECT_EQ(s.writes(), 0u);
+        EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
+    }
+    EXPECT_EQ(FilePrefStore(file).getInt("Level"), 7);  // still held: read, not written
+    ::close(other);
+    // With the other game gone, a start cleans up and saves.
+    {
+        FilePrefStore s(file);
+        EXPECT_TRUE(s.notSaving().empty());
+        EXPECT_FALSE(fs::exists(temp));
+        s.setInt("Level", 9);
+    }
+    EXPECT_EQ(FilePrefStore(file).getInt("Level"), 9);
 }
 
 }  // namespace

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/prefs.h"
 
 #include "shell/data_controller.h"
 #include "shell/game_controller.h"
@@ -94,6 +101,60 @@ TEST_P(SetUp, RunsWhenAKeyIsMissingOrTheFlagIsOff) {
 INSTANTIATE_TEST_SUITE_P(Cases, SetUp,
                          ::testing::Values(ResetCase{true, true, false}, ResetCase{true, false, true},
                                            ResetCase{false, true, true}));
+
+struct DroppedCase {
+    const char* key;
+    const char* bad;  // its stored value, unusable
+};
+
+class DroppedKey : public Core, public ::testing::WithParamInterface<DroppedCase> {};
+
+// A player's store in which one key is unusable: that key reads its first-run
+// value, and the rest of the progress stays (no set-up runs).
+TEST_P(DroppedKey, ReadsItsFirstRunValue) {
+    const auto c = GetParam();
+    std::string dir = (std::filesystem::temp_directory_path() / "tailwag-dropped-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const auto file = std::filesystem::path(dir) / "prefs.json";
+    nlohmann::json played = {{"InitState", 1},           {"IsXunZhangGet", 0}, {"IsHelpPlayed", 1},
+                             {"IsStory01Played", 1},     {"TiLiNum", 37},      {"LifeTime", "630"},
+                             {"LevelsState", R"({"Level_ADS":1,"Level_CanKuiDaShu":1,"Level_HaveARest":1,"Level_Hot":1,"Level_ZiHuaXiang":4})"},
+                             {"AchievementsState", R"({"ADS_1":1})"}};
+    std::string text = played.dump();
+    const std::string good = played.at(c.key).dump();
+    text.replace(text.find("\"" + std::string(c.key) + "\":" + good), std::string(c.key).size() + 3 + good.size(),
+                 "\"" + std::string(c.key) + "\":" + c.bad);
+    { std::ofstream(file, std::ios::binary) << text; }
+    engine::Preferences::setStore(std::make_unique<engine::FilePrefStore>(file));
+    start();
+
+    // The first-run values, from the set-up of a first run on an empty store.
+    auto firstRun = [] {
+        engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
+        DataController::inst->InitGame(false);
+        return engine::Preferences::store().entries();
+    };
+    const auto read = engine::Preferences::store().entries();
+    const auto first = firstRun();
+    for (const auto& [key, value] : played.items()) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(read.count(key));
+        if (key == c.key)
+            EXPECT_EQ(read.at(key), first.at(key));
+        else if (value.is_string())
+            EXPECT_EQ(read.at(key), engine::PrefStore::Value(value.get<std::string>()));
+        else
+            EXPECT_EQ(read.at(key), engine::PrefStore::Value(value.get<int>()));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DroppedKey,
+                         ::testing::Values(DroppedCase{"TiLiNum", "57.0"}, DroppedCase{"InitState", "true"},
+                                           DroppedCase{"IsXunZhangGet", "null"}, DroppedCase{"IsHelpPlayed", "1.0"},
+                                           DroppedCase{"LifeTime", "[630]"},
+                                           DroppedCase{"LevelsState", R"({"Level_ADS":1})"}),
+                         [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(Core, AwardsFiveEveryThreeHundredSecondsOfPlay) {
     start();
