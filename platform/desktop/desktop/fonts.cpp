@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace desktop {
@@ -227,15 +228,11 @@ void FontBook::writeCache(const std::filesystem::path& file, const nlohmann::jso
     nlohmann::json doc{{"version", 1}, {"files", stamps}, {"faces", faces}, {"chosen", chosen_}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    // A cache: a torn file only means finding the faces again.
-    const auto tmp = file.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out) return;
-    }
-    std::filesystem::rename(tmp, file, ec);
+    // A fresh temp file, then a rename: a link at either name is replaced, never written through.
+    // A cache needs no sync: a lost one only means finding the faces again.
+    const std::string why =
+        engine::replaceFile(file, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
+    if (!why.empty()) engine::Log::info("fonts: the font choice is not kept (" + why + ")");
 }
 
 void FontBook::discover() {

@@ -5,14 +5,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 extern char** environ;
@@ -151,14 +150,16 @@ const std::vector<std::string>& AndroidBridge::calls() { return st().bridgeCalls
 void AndroidBridge::clearCalls() { st().bridgeCalls.clear(); }
 
 bool Settings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    FileRead read = readSmallFile(file);
+    if (read.status == ReadStatus::Missing) {
         Log::error("settings file missing: " + file.string());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (read.status != ReadStatus::Ok) {
+        Log::error(file.string() + ": cannot be read: " + read.reason);
+        return false;
+    }
+    auto j = nlohmann::json::parse(read.bytes, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::error(file.string() + ": settings must be a JSON object");
         return false;

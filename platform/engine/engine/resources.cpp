@@ -1,8 +1,6 @@
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -12,12 +10,15 @@ std::filesystem::path& rootPath() {
     return p;
 }
 
-std::optional<std::string> slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string s = ss.str();
+// Nothing when the file is missing; a file there that cannot be used is said by name.
+std::optional<std::string> slurp(const std::filesystem::path& p, bool* present = nullptr) {
+    FileRead r = readSmallFile(p);
+    if (present) *present = r.status != ReadStatus::Missing;
+    if (r.status != ReadStatus::Ok) {
+        if (r.status != ReadStatus::Missing) Log::error(p.string() + ": cannot be read: " + r.reason);
+        return std::nullopt;
+    }
+    std::string s = std::move(r.bytes);
     // A byte-order mark is not part of the text.
     if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
     return s;
@@ -36,7 +37,9 @@ std::optional<std::string> Resources::loadText(std::string_view name) {
     if (safeName(name)) {
         for (const char* ext : {".json", ".xml", ".txt"}) {
             auto p = rootPath() / "text" / (std::string(name) + ext);
-            if (auto s = slurp(p)) return s;
+            bool present = false;
+            if (auto s = slurp(p, &present)) return s;
+            if (present) return std::nullopt;  // said already, by file
         }
     }
     Log::error("text resource not found: " + std::string(name));

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
@@ -319,10 +318,13 @@ bool Runtime::loadSceneDescriptions(const std::string& folder) {
             ok = addSceneDescription(it->second.doc, f.string()) && ok;
             continue;
         }
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        FileRead read = readSmallFile(f);
+        if (read.status != ReadStatus::Ok) {
+            Log::error(f.string() + ": cannot be read: " + (read.reason.empty() ? "it is gone" : read.reason));
+            ok = false;
+            continue;
+        }
+        auto j = nlohmann::json::parse(read.bytes, nullptr, false);
         if (j.is_discarded()) {
             Log::error(f.string() + ": not valid JSON");
             ok = false;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/files.h"
 
 namespace ui::desc {
 
@@ -256,14 +257,12 @@ std::optional<json> readJson(const std::filesystem::path& file, Context& ctx, co
     if (auto it = texts ? texts->find(file) : FileTexts::const_iterator{}; texts && it != texts->end()) {
         data = it->second;
     } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            ctx.fail("", "cannot be read");
+        engine::FileRead read = engine::readSmallFile(file);
+        if (read.status != engine::ReadStatus::Ok) {
+            ctx.fail("", "cannot be read" + (read.reason.empty() ? std::string() : ": " + read.reason));
             return std::nullopt;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        data = ss.str();
+        data = std::move(read.bytes);
     }
     // A UTF-8 byte order mark is tolerated.
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
@@ -1229,6 +1228,21 @@ void fill(json& j, const std::string& key, const std::string& lower) {
     }
 }
 
+// A template's table lies inside the assets folder (the one holding the packages
+// folder), links resolved: it never names a device or a file elsewhere.
+bool insideAssets(const std::filesystem::path& packageFolder, const std::string& table) {
+    namespace fs = std::filesystem;
+    const fs::path rel(table);
+    if (rel.is_absolute()) return false;
+    std::error_code ec;
+    const fs::path assets = fs::weakly_canonical(fs::absolute(packageFolder, ec), ec).parent_path().parent_path();
+    if (ec) return false;
+    const fs::path file = fs::weakly_canonical(fs::absolute(packageFolder / rel, ec), ec);
+    if (ec) return false;
+    const fs::path inside = file.lexically_relative(assets);
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
+}
+
 // templates/<Name>.json: an item description with the placeholders {X} (the
 // key of a table row) and {x} (the key in lower case, letters and digits),
 // made once per row of the table it names.
@@ -1273,6 +1287,10 @@ std::map<std::string, Instance> readTemplates(const std::filesystem::path& folde
         j->erase("template");
         j->erase("instances");
         std::vector<std::string> keys;
+        if (!table.empty() && !field.empty() && !insideAssets(folder, table)) {
+            ctx.fail("instances.table", "'" + table + "' is not a file inside the assets folder");
+            table.clear();
+        }
         if (!table.empty() && !field.empty()) {
             fs::path tableFile = folder / table;
             Context tctx{tableFile.string(), "template '" + name + "'", &errors, 0};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +192,35 @@ TEST(Fonts, TheChoiceIsKeptAndOnlyTheFacesUsedAreOpen) {
     FontBook again;
     FontBook reference;
     sameChoice(again, reference);
+    if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+}
+
+TEST(Fonts, TheCacheIsNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "tailwag-fonts-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", tmpl.c_str(), 1);
+    const fs::path folder = fs::path(tmpl) / "tailwag";
+    const fs::path victim = fs::path(tmpl) / "victim";
+    for (const char* name : {"fonts.json.tmp", "fonts.json"}) {
+        SCOPED_TRACE(name);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder);
+        { std::ofstream(victim, std::ios::trunc) << "keep"; }
+        fs::create_symlink(victim, folder / name);
+        { FontBook searched; }
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "fonts.json")));
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("fonts.json.tmp-"), std::string::npos) << entry.path();
+    }
     if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     else ::unsetenv("XDG_CACHE_HOME");
     std::error_code ec;
