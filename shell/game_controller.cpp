@@ -171,16 +171,19 @@ void GameController::ChangeSceneToNextLevel() {
 void GameController::ChangeSceneToReplayLevel() { ChangeSceneToLevel(std::to_string(getCurrentLevelIndex())); }
 
 void GameController::ChangeSceneToStory(int index) {
+    dropTiLiEffect();
     engine::Scenes::load("ManHua0" + std::to_string(index));
     sceneChanged();
 }
 
 void GameController::ChangeSceneToHelp() {
+    dropTiLiEffect();
     engine::Scenes::load("Help");
     sceneChanged();
 }
 
 void GameController::ChangeSceneToEnd() {
+    dropTiLiEffect();
     engine::Scenes::load("EndScene");
     sceneChanged();
 }
@@ -247,6 +250,7 @@ void GameController::effectTiLi(int num) {
     ++tiliEffectsShown;
     auto effect = made(UIQuillor::UI_UITiLiEffect::CreateInstance(), "UITiLiEffect");
     if (!effect) return;
+    tiliEffect_ = effect;
     effect->setName(kTiLiEffectName);
     auto& root = ui::root();
     effect->setSize(root.width(), root.height());
@@ -261,6 +265,12 @@ void GameController::effectTiLi(int num) {
         })
         .interval(kEffectStays)
         .callback([effect] { closeOverlay(effect); });
+}
+
+void GameController::dropTiLiEffect() {
+    // Disposed before it is added, it is never added.
+    if (auto effect = tiliEffect_.lock()) closeOverlay(effect);
+    tiliEffect_.reset();
 }
 
 void GameController::showTips(int c_num) {

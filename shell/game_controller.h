@@ -100,4 +100,9 @@ public:
 private:
     // The stamina dialog confirmed last: the dispatch closes this very one.
     std::weak_ptr<ui::Component> confirmedTiLi_;
+    // The stamina effect showing or about to show. A scene loaded at once (a
+    // comic, the help comic, the end scene) takes it away: it belongs to the
+    // scene it was shown in.
+    std::weak_ptr<ui::Component> tiliEffect_;
+    void dropTiLiEffect();
 };

@@ -355,7 +355,13 @@ void collectOne(const ui::Object& o, const Affine& parent, Style style, DrawList
         }
         case ui::Kind::Button: {
             auto& b = static_cast<const ui::Button&>(o);
-            if (showsLooks(o)) {
+            if (showsLooks(o) && o.picture() && o.picture()->glyphs.empty() && o.caption().empty() && b.title().empty()) {
+                // A plain shape is the button's card itself, in its colour.
+                KindLook card = kButton;
+                if (o.picture()->color.a > 0) card.fill = toSdl(o.picture()->color);
+                box(out, m, w, h, card, style, 14);
+                collectChildren(b, m, style, out);
+            } else if (showsLooks(o)) {
                 // A button keeps its card, so that it reads as something to press.
                 box(out, m, w, h, kButton, style, 14);
                 const float pad = std::min(8.0f, std::min(w, h) * 0.08f);
