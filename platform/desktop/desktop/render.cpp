@@ -179,6 +179,24 @@ void picture(DrawList& out, const Affine& m, float w, float h, const ui::Picture
     }
 }
 
+// Glyphs separated by spaces, each in a square cell, left to right.
+ui::Picture rowPicture(const std::string& glyphs) {
+    ui::Picture p;
+    p.w = 0;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const std::size_t end = std::min(glyphs.find(' ', i), glyphs.size());
+        if (end > i) {
+            ui::PictureGlyph g;
+            g.glyph = glyphs.substr(i, end - i);
+            g.x = p.w + 0.5f;
+            p.glyphs.push_back(std::move(g));
+            p.w += 1;
+        }
+        i = end + 1;
+    }
+    return p;
+}
+
 constexpr KindLook kCaption{{255, 253, 246, 230}, {196, 186, 160, 255}, {46, 40, 30, 255}};
 
 float captionBand(float h) { return std::clamp(h * 0.26f, 20.0f, 40.0f); }
@@ -493,10 +511,19 @@ void collectWidgets(DrawList& out, const void* pressed) {
                 }
             } else if (auto* anim = dynamic_cast<const engine::SkeletonAnimation*>(c.get())) {
                 const auto& p = anim->place;
+                const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
                 Affine m{1, 0, 0, 1, static_cast<float>(p.x), static_cast<float>(p.y)};
-                box(out, m, static_cast<float>(p.width), static_cast<float>(p.height), kComic, style, 18);
-                caption(out, m, static_cast<float>(p.width), static_cast<float>(p.height),
-                        anim->caption.empty() ? anim->data : anim->caption, kComic.text, style, 30);
+                box(out, m, w, h, kComic, style, 18);
+                const std::string& words = anim->caption.empty() ? anim->data : anim->caption;
+                if (!anim->picture.empty() && picturesDrawn()) {
+                    // The panel's picture above, its sentence below it.
+                    const ui::Picture row = rowPicture(anim->picture);
+                    const float pad = std::min(24.0f, h * 0.05f), wordsH = h * 0.3f;
+                    picture(out, Affine{1, 0, 0, 1, pad, pad}.then(m), w - 2 * pad, h - wordsH - 2 * pad, row, style);
+                    caption(out, Affine{1, 0, 0, 1, 0, h - wordsH}.then(m), w, wordsH - pad / 2, words, kComic.text, style, 30);
+                } else {
+                    caption(out, m, w, h, words, kComic.text, style, 30);
+                }
             }
         }
     });

@@ -56,6 +56,7 @@ void SkeletonAnimation::applyFields(const FieldReader& f) {
     place.read(f);
     data = f.text("data", data);
     caption = f.text("caption", caption);
+    picture = f.text("picture", picture);
 }
 
 void registerEngineComponents() {

@@ -55,6 +55,7 @@ public:
     void applyFields(const FieldReader& f) override;
     std::string data;     // what the animation is, e.g. "comics/help/en"
     std::string caption;  // the still picture's caption
+    std::string picture;  // the still picture: colour emoji glyphs separated by spaces, drawn in a row
     Placement place;
     bool playing() const { return object().isActive(); }
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <set>
 #include <string>
@@ -246,6 +248,43 @@ TEST_F(ShellLooks, NoShellScreenDrawsABlankBox) {
     std::string all;
     for (const auto& p : problems) all += "\n  " + p;
     EXPECT_TRUE(problems.empty()) << problems.size() << " blank box(es):" << all;
+}
+
+}  // namespace
+
+namespace {
+
+// Every panel of the help comic and of the two story comics is a picture with
+// its sentence, in each of the five languages.
+TEST(ComicPanels, EachPanelHasAPictureAndASentenceInEveryLanguage) {
+    for (const char* scene : {"Help", "ManHua01", "ManHua02"}) {
+        SCOPED_TRACE(scene);
+        std::ifstream in(std::string(TAILWAG_ASSETS_DIR) + "/scenes/" + scene + ".json");
+        ASSERT_TRUE(in);
+        const auto doc = nlohmann::json::parse(in);
+        std::set<std::string> languages;
+        int panels = 0;
+        std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o, const std::string& language) {
+            const std::string name = o.value("name", "");
+            if (name.rfind("Panel", 0) == 0) {
+                ++panels;
+                languages.insert(language);
+                bool found = false;
+                for (const auto& c : o.value("components", nlohmann::json::array()))
+                    if (c.value("type", "") == "SkeletonAnimation") {
+                        found = true;
+                        EXPECT_FALSE(c["fields"].value("picture", "").empty()) << language << "/" << name;
+                        EXPECT_FALSE(c["fields"].value("caption", "").empty()) << language << "/" << name;
+                    }
+                EXPECT_TRUE(found) << language << "/" << name;
+            }
+            for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch, language);
+        };
+        for (const auto& o : doc["objects"])
+            for (const auto& lang : o.value("children", nlohmann::json::array())) walk(lang, lang.value("name", ""));
+        EXPECT_EQ(languages, (std::set<std::string>{"Chinese", "Japan", "English", "TraditionalChinese", "Korean"}));
+        EXPECT_GT(panels, 0);
+    }
 }
 
 }  // namespace
