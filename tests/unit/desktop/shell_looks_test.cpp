@@ -288,3 +288,31 @@ TEST(ComicPanels, EachPanelHasAPictureAndASentenceInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The road clock, a prop of many levels: its hand turns over its face and
+// covers no words (it once cut into the clock's caption).
+TEST_F(ShellLooks, TheRoadClocksHandTurnsOverItsFaceAndCoversNoWords) {
+    auto clock = screen("RoadClock");
+    ASSERT_TRUE(clock);
+    auto face = clock->getChild("n94"), hand = clock->getChild("n104");
+    ASSERT_TRUE(face && hand);
+    hand->setRotation(135);  // pointing down to the left, over the foot of the face
+    const auto list = drawn();
+    int faceAt = -1, handAt = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].type != desktop::DrawItem::Type::Glyph) continue;
+        if (within(list[i].source, *face) && faceAt < 0) faceAt = static_cast<int>(i);
+        if (within(list[i].source, *hand)) handAt = static_cast<int>(i);
+    }
+    ASSERT_GE(faceAt, 0);
+    EXPECT_GT(handAt, faceAt);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].type != desktop::DrawItem::Type::Text) continue;
+        for (std::size_t j = i + 1; j < list.size(); ++j)
+            EXPECT_FALSE(boxOf(list[j]).meets(boxOf(list[i]))) << "\"" << list[i].text << "\" lies under " << list[j].source->name();
+    }
+}
+
+}  // namespace
