@@ -170,13 +170,19 @@ TEST_F(ShellLooks, AnEndingsNewBadgeLiesInsideItsItem) {
     EXPECT_TRUE(boxOf(*badge).inside(boxOf(*item)));
 }
 
-// The stamina effect shows over a level too: it must leave the backpack and the trash in sight.
-TEST_F(ShellLooks, TheStaminaEffectStaysClearOfTheBackpackAndTheTrash) {
+// The stamina effect shows over the main menu and over a level: beside the
+// stamina panel in the top strip, it leaves the HUD's controls, the menu's
+// buttons and the scene in sight.
+TEST_F(ShellLooks, TheStaminaEffectStaysClearOfTheControlsAndTheScene) {
     auto hud = screen("UILevel");
+    auto menu = screen("UIMain");
     auto effect = screen("UITiLiEffect");
-    ASSERT_TRUE(hud && effect);
-    std::vector<Box> kept;
-    for (const char* name : {"comTrash", "BackPack", "n14"}) kept.push_back(boxOf(*hud->getChild(name)));
+    ASSERT_TRUE(hud && menu && effect);
+    std::vector<Box> kept{{0, 112, 1280, 720}};  // a level's scene below the top strip
+    for (const char* name : {"comTrash", "BackPack", "n14", "n17", "n21", "BtnQuestion", "BtnPause"})
+        kept.push_back(boxOf(*hud->getChild(name)));
+    for (const char* name : {"n82", "n108", "btnAchieve", "btnStory", "btnSetting", "btnLenguage", "nxunzhang"})
+        kept.push_back(boxOf(*menu->getChild(name)));
     ui::walkDrawOrder(*effect, [&](ui::Object& o, int depth) {
         if (depth == 0) return true;
         for (auto& k : kept) EXPECT_FALSE(boxOf(o).meets(k)) << o.name();
