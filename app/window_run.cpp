@@ -159,6 +159,9 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
         }
         startup::stopEngine();
     }
+    // A start that failed leaves packages still being read on their thread:
+    // wait for them here, before the statics they use go at exit.
+    ui::Packages::reset();
     engine::Audio::setBackend(nullptr);
     audio.reset();
     return rc;
