@@ -1,17 +1,28 @@
-// The game's own figures: fresh launches as the ending scenarios do them, and
-// one software paint of each shell screen (1280 x 720, the screenshot path).
+// The game's own figures: fresh launches as the ending scenarios do them; each
+// shell screen and each level painted warm (a repaint of a still screen) and
+// first (a painter that has kept nothing, as the window on a screen it has not
+// shown); the window's repaints while dragging in a level; and the frame times
+// of the whole story as the window paints it.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bind_packages.h"
 #include "desktop/fonts.h"
 #include "desktop/render.h"
+#include "desktop/window.h"
+#include "engine/runtime.h"
 #include "engine/log.h"
 #include "runner/runner.h"
 #include "script_batch.h"
@@ -126,6 +137,164 @@ std::vector<Screen> levelScreens() {
     return out;
 }
 
+// The first paint of a screen: a painter that has kept nothing yet (the
+// fonts' own faces stay open, as in a window that has shown other screens).
+void BM_ScreenFirstPaint(benchmark::State& state, const Screen& screen, int width, int height) {
+    engine::Log::setEcho(false);
+    runner::Runner r(options());
+    if (screen.level) app::addGameCommands(r);
+    if (run(r, screen.script, screen.level) != 0) {
+        state.SkipWithError("the scenario failed");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    desktop::DrawList list;
+    const auto& root = ui::root();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto painter = std::make_unique<desktop::Painter>(surface, desktop::FontBook::shared());
+        list.clear();
+        desktop::collectRoot(root, list);
+        desktop::collectWidgets(list);
+        painter->paint(list, root.width(), root.height());
+        benchmark::DoNotOptimize(surface->pixels);
+        state.PauseTiming();
+        bytes = painter->cachedBytes();
+        painter.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(list.size());
+    state.counters["cache_MiB"] = static_cast<double>(bytes) / (1 << 20);
+    SDL_FreeSurface(surface);
+}
+
+long statusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// A window of SDL's offscreen driver that draws into its own surface, as on a
+// machine without a graphics card: show() collects, repaints what changed and
+// sends it, the window's own path.
+struct OffscreenWindow {
+    desktop::Window window;
+    bool ok = false;
+    OffscreenWindow(int width, int height) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        desktop::WindowOptions wo;
+        wo.width = width;
+        wo.height = height;
+        wo.surfaceOnly = true;
+        ok = window.open(wo);
+    }
+    ~OffscreenWindow() { ::unsetenv("SDL_VIDEODRIVER"); }
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Level 6 with a cup held over the scene, moved 20 px a frame back and forth:
+// each iteration is one game frame and the window's repaint of it (timed).
+void BM_Level6Drag(benchmark::State& state, int width, int height) {
+    engine::Log::setEcho(false);
+    runner::Runner r(options());
+    app::addGameCommands(r);
+    const std::string script =
+        "pref InitState 1\npref IsHelpPlayed 1\npref IsStory01Played 1\npref TiLiNum 100\nlaunch\nwait 4.1\nlevel 6\n"
+        "tap **/n134\nwait 1.7\nexpect backpack n144\ndrag **/BackPack/n144 **/n137 hold\n";
+    if (run(r, script, true) != 0) {
+        state.SkipWithError("the scenario failed");
+        return;
+    }
+    OffscreenWindow w(width, height);
+    if (!w.ok) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    w.window.show();
+    float x = 300, step = 20;
+    for (auto _ : state) {
+        x += step;
+        if (x > 1000 || x < 300) step = -step;
+        ui::root().pointerMove(0, {x, 380 + (x - 300) * 0.1f});
+        r.runFrames(1);
+        const auto t0 = std::chrono::steady_clock::now();
+        w.window.show();
+        state.SetIterationTime(millisecondsSince(t0) / 1000);
+    }
+    ui::root().pointerUp(0, {x, 380});
+    r.runFrames(30);
+}
+
+// The whole story, every frame shown by an offscreen window of the given size
+// (the window's collect, repaint and send, timed): the distribution of those
+// times, the process's peak memory at the first main menu and at the end, and
+// what the painter keeps.
+void BM_WholeStoryFrames(benchmark::State& state, int width, int height) {
+    engine::Log::setEcho(false);
+    for (auto _ : state) {
+        runner::Runner r(options());
+        app::addGameCommands(r);
+        OffscreenWindow w(width, height);
+        if (!w.ok) {
+            state.SkipWithError("no offscreen window");
+            return;
+        }
+        std::vector<double> times;
+        double worst = 0;
+        std::string worstAt;
+        long menuPeak = 0, framesInMenu = 0;
+        std::size_t glyphPeak = 0, cachePeak = 0;
+        auto& rt = engine::Runtime::get();
+        const int hook = rt.addHook(engine::Phase::Render, [&](double) {
+            const auto t0 = std::chrono::steady_clock::now();
+            w.window.takeEvents();
+            w.window.show();
+            const double ms = millisecondsSince(t0);
+            times.push_back(ms);
+            if (ms > worst) worst = ms, worstAt = rt.activeSceneName() + " at " + std::to_string(rt.time()) + " s";
+            if (!menuPeak && rt.activeSceneName() == "Main" && ++framesInMenu == 120) menuPeak = statusKiB("VmHWM:");
+            if (const desktop::Painter* p = w.window.painter()) {
+                glyphPeak = std::max(glyphPeak, p->glyphBytes());
+                cachePeak = std::max(cachePeak, p->cachedBytes());
+            }
+        });
+        std::streambuf* old = std::cout.rdbuf();
+        std::ostringstream sink;
+        std::cout.rdbuf(sink.rdbuf());
+        const int rc = r.runFile(TAILWAG_SCENARIOS_DIR "/story/whole_game.scenario");
+        std::cout.rdbuf(old);
+        rt.removeHook(hook);
+        if (rc != 0) {
+            state.SkipWithError(("the story failed: " + sink.str()).c_str());
+            return;
+        }
+        if (times.empty()) {
+            state.SkipWithError("the story showed nothing");
+            return;
+        }
+        std::sort(times.begin(), times.end());
+        auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["p50_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["max_ms"] = times.back();
+        state.counters["over_4ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 4.0));
+        state.counters["over_8ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 8.0));
+        state.counters["peak_MiB_menu"] = static_cast<double>(menuPeak) / 1024;
+        state.counters["peak_MiB_end"] = static_cast<double>(statusKiB("VmHWM:")) / 1024;
+        state.counters["glyph_MiB_end"] = w.window.painter() ? static_cast<double>(w.window.painter()->glyphBytes()) / (1 << 20) : 0;
+        state.counters["glyph_MiB_peak"] = static_cast<double>(glyphPeak) / (1 << 20);
+        state.counters["cache_MiB_peak"] = static_cast<double>(cachePeak) / (1 << 20);
+        state.SetLabel("slowest: " + worstAt);
+    }
+}
+
 [[maybe_unused]] const bool registered = [] {
     bindGamePackages();
     static std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
@@ -133,6 +302,20 @@ std::vector<Screen> levelScreens() {
     for (const auto& s : screens)
         benchmark::RegisterBenchmark(("BM_ScreenPaint/" + s.name).c_str(), BM_ScreenPaint, s)
             ->Unit(benchmark::kMillisecond);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (const auto& s : screens)
+            benchmark::RegisterBenchmark(("BM_ScreenFirstPaint/" + s.name + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+                                         BM_ScreenFirstPaint, s, w, h)
+                ->Unit(benchmark::kMillisecond);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        benchmark::RegisterBenchmark(("BM_Level6Drag/" + size).c_str(), BM_Level6Drag, w, h)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_WholeStoryFrames/" + size).c_str(), BM_WholeStoryFrames, w, h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     return true;
 }();
 

@@ -597,6 +597,7 @@ Painter::~Painter() {
 Painter::Image Painter::image(const Uint32* argb, int w, int h, int pitch) {
     Image out;
     if (w <= 0 || h <= 0) return out;
+    out.w = w, out.h = h;
     if (dst_) {
         out.pixels = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
         if (!out.pixels) return out;
@@ -1422,6 +1423,7 @@ void Painter::glyph(const DrawItem& it) {
                 }
                 if (dst_) {
                     made.image.pixels = dst;
+                    made.image.w = w, made.image.h = h;
                 } else {
                     // A texture takes straight alpha.
                     for (int y = 0; y < h; ++y)
@@ -1450,6 +1452,17 @@ std::size_t Painter::glyphBytes() const {
     for (auto& [key, r] : rasters_)
         if (r.ink) n += static_cast<std::size_t>(r.box.w) * r.box.h * 4;
     for (auto& [key, g] : glyphs_) n += static_cast<std::size_t>(g.w) * g.h * 4;
+    return n;
+}
+
+std::size_t Painter::cachedBytes() const {
+    std::size_t n = 0;
+    for (auto& [key, t] : texts_) n += t.image.bytes();
+    for (auto& [key, s] : sprites_) n += s.image.bytes();
+    for (auto& [key, t] : turned_) n += t.image.bytes();
+    for (auto& [key, g] : glyphs_) n += g.image.bytes();
+    for (auto& [key, r] : rasters_)
+        if (r.ink) n += static_cast<std::size_t>(r.box.w) * r.box.h * 4;
     return n;
 }
 

@@ -116,6 +116,8 @@ public:
     // Glyph pictures kept: rasterised glyphs, and their resampled copies (bytes of pixels).
     std::size_t cachedGlyphs() const { return glyphs_.size(); }
     std::size_t glyphBytes() const;
+    // Bytes of pixels kept in every cache (texts, shapes, glyphs).
+    std::size_t cachedBytes() const;
 
 private:
     // Pixels made once and copied often: a texture of the renderer, or
@@ -123,7 +125,9 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;
         pixman_image_t* pixels = nullptr;
+        int w = 0, h = 0;
         explicit operator bool() const { return texture || pixels; }
+        std::size_t bytes() const { return *this ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0; }
     };
     // From straight-alpha ARGB words, `pitch` bytes a row.
     Image image(const Uint32* argb, int w, int h, int pitch);

@@ -52,6 +52,7 @@ public:
     void takeEvents();
     bool show();
     SDL_Window* sdlWindow() const { return window_; }
+    const Painter* painter() const { return painter_.get(); }  // for the benchmarks
 
     struct Stats {
         std::uint64_t frames = 0;
