@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -198,6 +199,14 @@ double millisecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The thread's own CPU time: on a shared machine a frame's wall time also
+// holds the time other processes had the core.
+double threadMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Level 6 with a cup held over the scene, moved 20 px a frame back and forth:
 // each iteration is one game frame and the window's repaint of it (timed).
 void BM_Level6Drag(benchmark::State& state, int width, int height) {
@@ -218,15 +227,19 @@ void BM_Level6Drag(benchmark::State& state, int width, int height) {
     }
     w.window.show();
     float x = 300, step = 20;
+    double cpu = 0;
     for (auto _ : state) {
         x += step;
         if (x > 1000 || x < 300) step = -step;
         ui::root().pointerMove(0, {x, 380 + (x - 300) * 0.1f});
         r.runFrames(1);
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadMilliseconds();
         w.window.show();
+        cpu += threadMilliseconds() - c0;
         state.SetIterationTime(millisecondsSince(t0) / 1000);
     }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     ui::root().pointerUp(0, {x, 380});
     r.runFrames(30);
 }
@@ -245,7 +258,7 @@ void BM_WholeStoryFrames(benchmark::State& state, int width, int height) {
             state.SkipWithError("no offscreen window");
             return;
         }
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         double worst = 0;
         std::string worstAt;
         long menuPeak = 0, framesInMenu = 0;
@@ -253,11 +266,13 @@ void BM_WholeStoryFrames(benchmark::State& state, int width, int height) {
         auto& rt = engine::Runtime::get();
         const int hook = rt.addHook(engine::Phase::Render, [&](double) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = threadMilliseconds();
             w.window.takeEvents();
             w.window.show();
-            const double ms = millisecondsSince(t0);
+            const double ms = millisecondsSince(t0), cpuMs = threadMilliseconds() - c0;
             times.push_back(ms);
-            if (ms > worst) worst = ms, worstAt = rt.activeSceneName() + " at " + std::to_string(rt.time()) + " s";
+            cpu.push_back(cpuMs);
+            if (cpuMs > worst) worst = cpuMs, worstAt = rt.activeSceneName() + " at " + std::to_string(rt.time()) + " s";
             if (!menuPeak && rt.activeSceneName() == "Main" && ++framesInMenu == 120) menuPeak = statusKiB("VmHWM:");
             if (const desktop::Painter* p = w.window.painter()) {
                 glyphPeak = std::max(glyphPeak, p->glyphBytes());
@@ -278,20 +293,24 @@ void BM_WholeStoryFrames(benchmark::State& state, int width, int height) {
             state.SkipWithError("the story showed nothing");
             return;
         }
-        std::sort(times.begin(), times.end());
-        auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
+        // Wall time and the thread's CPU time of the same frames.
+        for (auto [name, v] : {std::pair{"", &times}, std::pair{"cpu_", &cpu}}) {
+            std::sort(v->begin(), v->end());
+            auto at = [&](double q) { return (*v)[std::min(v->size() - 1, static_cast<std::size_t>(q * static_cast<double>(v->size())))]; };
+            const std::string n = name;
+            state.counters[n + "p50_ms"] = at(0.5);
+            state.counters[n + "p99_ms"] = at(0.99);
+            state.counters[n + "max_ms"] = v->back();
+            state.counters[n + "over_4ms"] = static_cast<double>(v->end() - std::upper_bound(v->begin(), v->end(), 4.0));
+            state.counters[n + "over_8ms"] = static_cast<double>(v->end() - std::upper_bound(v->begin(), v->end(), 8.0));
+        }
         state.counters["frames"] = static_cast<double>(times.size());
-        state.counters["p50_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
-        state.counters["max_ms"] = times.back();
-        state.counters["over_4ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 4.0));
-        state.counters["over_8ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 8.0));
         state.counters["peak_MiB_menu"] = static_cast<double>(menuPeak) / 1024;
         state.counters["peak_MiB_end"] = static_cast<double>(statusKiB("VmHWM:")) / 1024;
         state.counters["glyph_MiB_end"] = w.window.painter() ? static_cast<double>(w.window.painter()->glyphBytes()) / (1 << 20) : 0;
         state.counters["glyph_MiB_peak"] = static_cast<double>(glyphPeak) / (1 << 20);
         state.counters["cache_MiB_peak"] = static_cast<double>(cachePeak) / (1 << 20);
-        state.SetLabel("slowest: " + worstAt);
+        state.SetLabel("slowest in CPU time: " + worstAt);
     }
 }
 

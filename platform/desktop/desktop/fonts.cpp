@@ -2,15 +2,19 @@
 
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -103,6 +107,103 @@ bool serifFamily(std::string_view family) {
 }  // namespace
 
 namespace {
+// A font file read through a few blocks kept in memory: FreeType reads a glyph
+// in many small pieces, and SDL's own file reader makes two system calls for
+// each (a seek, a read). The blocks kept are bounded; the file is never read whole.
+struct FontFile {
+    static constexpr Sint64 kBlock = 16 * 1024;
+    static constexpr std::size_t kBlocks = 48;
+    int fd = -1;
+    Sint64 size = 0, pos = 0;
+    struct Block {
+        Sint64 at = -1;
+        std::uint64_t used = 0;
+        std::vector<char> bytes;
+    };
+    std::vector<Block> blocks;
+    std::uint64_t clock = 0;
+
+    const Block* block(Sint64 at) {
+        Block* slot = nullptr;
+        for (auto& b : blocks) {
+            if (b.at == at) {
+                b.used = ++clock;
+                return &b;
+            }
+            if (!slot || b.used < slot->used) slot = &b;
+        }
+        if (blocks.size() < kBlocks) slot = &blocks.emplace_back();
+        slot->bytes.resize(static_cast<std::size_t>(kBlock));
+        std::size_t got = 0;
+        const auto want = static_cast<std::size_t>(std::min(kBlock, size - at));
+        while (got < want) {
+            const ssize_t n = ::pread(fd, slot->bytes.data() + got, want - got, at + static_cast<Sint64>(got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got < want) {
+            slot->at = -1;
+            return nullptr;
+        }
+        slot->at = at;
+        slot->used = ++clock;
+        return slot;
+    }
+};
+FontFile* fileOf(SDL_RWops* rw) { return static_cast<FontFile*>(rw->hidden.unknown.data1); }
+
+SDL_RWops* openFontFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    SDL_RWops* rw = ::fstat(fd, &st) == 0 ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* file = new FontFile;
+    file->fd = fd;
+    file->size = static_cast<Sint64>(st.st_size);
+    rw->hidden.unknown.data1 = file;
+    rw->size = [](SDL_RWops* r) { return fileOf(r)->size; };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        FontFile& f = *fileOf(r);
+        const Sint64 to = whence == RW_SEEK_SET ? offset : whence == RW_SEEK_CUR ? f.pos + offset : f.size + offset;
+        if (to < 0) return SDL_SetError("seek before the start of a font file");
+        return f.pos = to;
+    };
+    rw->read = [](SDL_RWops* r, void* into, size_t size, size_t count) -> size_t {
+        FontFile& f = *fileOf(r);
+        if (size == 0 || count == 0 || f.pos >= f.size) return 0;
+        const auto want = static_cast<Sint64>(std::min<std::uint64_t>(size * count, static_cast<std::uint64_t>(f.size - f.pos)));
+        Sint64 got = 0;
+        while (got < want) {
+            const Sint64 at = (f.pos + got) / FontFile::kBlock * FontFile::kBlock;
+            const FontFile::Block* b = f.block(at);
+            if (!b) break;
+            const Sint64 from = f.pos + got - at, n = std::min(want - got, FontFile::kBlock - from);
+            std::memcpy(static_cast<char*>(into) + got, b->bytes.data() + from, static_cast<std::size_t>(n));
+            got += n;
+        }
+        f.pos += got;
+        return static_cast<size_t>(got) / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* r) -> int {
+        FontFile* f = fileOf(r);
+        ::close(f->fd);
+        delete f;
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+TTF_Font* openFont(const std::string& path, int px, int index) {
+    SDL_RWops* rw = openFontFile(path);
+    return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
+}
+
 constexpr const char* kEmojiFiles[] = {
     "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
 };
@@ -125,7 +226,7 @@ TTF_Font* FontBook::emoji() const {
     else files.assign(std::begin(kEmojiFiles), std::end(kEmojiFiles));
     // A bitmap face: every size asked for gives its one strike, which the painter scales.
     for (const auto& f : files)
-        if ((emoji_ = TTF_OpenFont(f.c_str(), 109))) break;
+        if ((emoji_ = openFont(f, 109, 0))) break;
     if (!emoji_)
         engine::Log::error("desktop: no colour emoji font (install fonts-noto-color-emoji); pictures are drawn as labelled "
                            "placeholders");
@@ -376,7 +477,7 @@ TTF_Font* FontBook::open(const Face& face, int pixelSize) const {
     // One open font per face, sized as asked: a face is never opened twice.
     auto it = open_.find(idx);
     if (it == open_.end()) {
-        TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        TTF_Font* f = openFont(face.file, pixelSize, face.index);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         it = open_.emplace(idx, OpenFace{f, pixelSize}).first;
         return f;

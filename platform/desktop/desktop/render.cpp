@@ -3,8 +3,12 @@
 #include <SDL_ttf.h>
 #include <pixman.h>
 #include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -558,6 +562,62 @@ std::uint64_t signature(const DrawList& list) {
 
 // --- painting ---
 
+namespace {
+// A premultiplied pixel over another.
+inline Uint32 over(Uint32 src, Uint32 dst) {
+    const Uint32 a = src >> 24;
+    if (a == 255) return src;
+    const Uint32 k = 255 - a;
+    Uint32 rb = (dst & 0xFF00FF) * k + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    Uint32 ag = ((dst >> 8) & 0xFF00FF) * k + 0x800080;
+    ag = (ag + ((ag >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    return src + (rb | ag);
+}
+
+// A premultiplied pixel with its alpha scaled by alpha / 255.
+inline Uint32 faded(Uint32 p, Uint32 alpha) {
+    Uint32 rb = (p & 0xFF00FF) * alpha + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    Uint32 ag = ((p >> 8) & 0xFF00FF) * alpha + 0x800080;
+    ag = (ag + ((ag >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+// A scale worked out from a turned transform differs in its last bits from one
+// turn to the next; snapped, it names the same size and the same cached pixels.
+inline float steadyScale(float v) { return std::round(v * 4096) / 4096; }
+
+// Four neighbouring pixels weighed by where a point lies between them (fu, fv in 1/256).
+inline Uint32 between(Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 fu, Uint32 fv) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Left pair (top, bottom) against the right pair, sixteen bits a channel.
+    const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p01), static_cast<int>(p00)), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p11), static_cast<int>(p10)), zero);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fu))),
+                                                        _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(fu)))), 8);
+    const __m128i top = across, bottom = _mm_unpackhi_epi64(across, across);
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fv))),
+                                                      _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv)))), 8);
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+#else
+    auto mix = [](Uint32 p, Uint32 q, Uint32 f) {  // f in 0..256: from p to q
+        const Uint32 rb = (((p & 0xFF00FF) * (256 - f) + (q & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+        const Uint32 ag = (((p >> 8) & 0xFF00FF) * (256 - f) + ((q >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
+        return rb | ag;
+    };
+    return mix(mix(p00, p10, fu), mix(p01, p11, fu), fv);
+#endif
+}
+
+// Straight alpha to premultiplied.
+inline Uint32 premultiplied(SDL_Color c) {
+    auto pre = [a = Uint32{c.a}](Uint32 v) { return (v * a + 127) / 255; };
+    return (Uint32{c.a} << 24) | (pre(c.r) << 16) | (pre(c.g) << 8) | pre(c.b);
+}
+}  // namespace
+
 Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {}
 
 Painter::Painter(SDL_Surface* target, FontBook& fonts) : fonts_(fonts), out_(target) {
@@ -584,7 +644,6 @@ void Painter::deliver() {
 Painter::~Painter() {
     for (auto& [key, t] : texts_) release(t.image);
     for (auto& [key, s] : sprites_) release(s.image);
-    for (auto& [key, t] : turned_) release(t.image);
     for (auto& [key, g] : glyphs_) release(g.image);
     for (auto& [key, r] : rasters_)
         if (r.ink) pixman_image_unref(r.ink);
@@ -649,6 +708,89 @@ void Painter::copy(const Image& from, const SDL_Rect* part, int x, int y, int w,
     }
     pixman_image_composite32(PIXMAN_OP_OVER, from.pixels, alpha < 255 ? fade : nullptr, dst_, sx, sy, 0, 0, at.x, at.y,
                              at.w, at.h);
+}
+
+void Painter::copyMapped(const Image& from, const Affine& m, Uint8 alpha) {
+    if (alpha == 0 || !from) return;
+    const float det = m.a * m.d - m.b * m.c;
+    if (std::abs(det) < 1e-6f) return;
+    const float w = static_cast<float>(from.w), h = static_cast<float>(from.h);
+    if (from.texture) {
+        // The renderer turns it: its scale and turn, flipped when the axes are.
+        const float sx = std::hypot(m.a, m.b), turn = std::atan2(m.b, m.a), sy = det / sx;
+        const ui::Vec2 c = m.apply({w / 2, h / 2});
+        const float dw = w * sx, dh = h * std::abs(sy);
+        const SDL_FRect dst{c.x - dw / 2, c.y - dh / 2, dw, dh};
+        SDL_SetTextureAlphaMod(from.texture, alpha);
+        SDL_RenderCopyExF(r_, from.texture, nullptr, &dst, turn * 180 / std::numbers::pi, nullptr,
+                          sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    if (!from.pixels || !dst_) return;
+    // Each output pixel's centre mapped back onto the picture, sampled between its
+    // four nearest pixels (premultiplied), over what is there: pixman's own
+    // transformed compositing is several times slower at this.
+    const ui::Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float fx0 = corners[0].x, fx1 = fx0, fy0 = corners[0].y, fy1 = fy0;
+    for (const auto& p : corners) fx0 = std::min(fx0, p.x), fx1 = std::max(fx1, p.x), fy0 = std::min(fy0, p.y), fy1 = std::max(fy1, p.y);
+    const int x0 = std::max(clip_.x, static_cast<int>(std::floor(fx0)) - 1);
+    const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(fx1)) + 1);
+    const int y0 = std::max(clip_.y, static_cast<int>(std::floor(fy0)) - 1);
+    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(fy1)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Output to picture: (u, v) = inverse(x - tx, y - ty), less half a pixel to sample between pixel centres.
+    const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    const auto* src = reinterpret_cast<const Uint32*>(pixman_image_get_data(from.pixels));
+    const int sstride = pixman_image_get_stride(from.pixels) / 4;
+    const int sw = from.w, sh = from.h;
+    auto* bits = reinterpret_cast<Uint32*>(pixman_image_get_data(dst_));
+    const int stride = pixman_image_get_stride(dst_) / 4;
+    auto texel = [&](int x, int y) -> Uint32 {
+        return x >= 0 && y >= 0 && x < sw && y < sh ? src[static_cast<std::ptrdiff_t>(y) * sstride + x] : 0;
+    };
+    constexpr float kOne = 65536;
+    const auto du = static_cast<std::int32_t>(std::lround(ia * kOne)), dv = static_cast<std::int32_t>(std::lround(ib * kOne));
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - m.ty;
+        // Where along the row the picture (with its one-pixel fringe) lies.
+        const float u0 = ia * (static_cast<float>(x0) + 0.5f - m.tx) + ic * py - 0.5f;
+        const float v0 = ib * (static_cast<float>(x0) + 0.5f - m.tx) + id * py - 0.5f;
+        float lo = 0, hi = static_cast<float>(x1 - x0);
+        auto within = [&](float start, float step, float limit) {
+            if (std::abs(step) < 1e-9f) {
+                if (start <= -1 || start >= limit) hi = lo;
+                return;
+            }
+            float a = (-1 - start) / step, b = (limit - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a), hi = std::min(hi, b);
+        };
+        within(u0, ia, static_cast<float>(sw));
+        within(v0, ib, static_cast<float>(sh));
+        const int from0 = x0 + std::max(0, static_cast<int>(std::floor(lo)));
+        const int to0 = x0 + std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
+        if (to0 <= from0) continue;
+        const float k = static_cast<float>(from0 - x0);
+        auto u = static_cast<std::int32_t>(std::lround((u0 + ia * k) * kOne));
+        auto v = static_cast<std::int32_t>(std::lround((v0 + ib * k) * kOne));
+        Uint32* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = from0; x < to0; ++x, u += du, v += dv) {
+            const int iu = u >> 16, iv = v >> 16;  // floor, also below zero
+            Uint32 p00, p10, p01, p11;
+            if (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh) {
+                const Uint32* s0 = src + static_cast<std::ptrdiff_t>(iv) * sstride + iu;
+                p00 = s0[0], p10 = s0[1], p01 = s0[sstride], p11 = s0[sstride + 1];
+            } else {
+                p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1), p11 = texel(iu + 1, iv + 1);
+            }
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            Uint32 p = p00;
+            if (p10 != p00 || p01 != p00 || p11 != p00)
+                p = between(p00, p10, p01, p11, (static_cast<Uint32>(u) >> 8) & 255, (static_cast<Uint32>(v) >> 8) & 255);
+            if (alpha < 255) p = faded(p, alpha);
+            if (p >> 24) row[x] = over(p, row[x]);
+        }
+    }
 }
 
 ui::Vec2 Painter::out(const Affine& m, ui::Vec2 p) const {
@@ -926,28 +1068,58 @@ void Painter::draw(const DrawList& list) {
         }
     }
     if (r_) SDL_RenderSetClipRect(r_, nullptr);
-    // Texts and shapes not drawn for a while go.
-    std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.used > 120; });
-    auto sweep = [this](auto& cache) {
+    trim();
+}
+
+std::size_t Painter::cacheBudget() const {
+    // A screen's worth of pixels: many times what one screen keeps, so that the
+    // screens a player goes back to are still there, and never more.
+    return std::max<std::size_t>(std::size_t{4} << 20, static_cast<std::size_t>(ow_) * static_cast<std::size_t>(oh_) * 4);
+}
+
+void Painter::trim() {
+    const std::size_t budget = cacheBudget();
+    if (bytes_ <= budget) return;
+    // Down to three quarters at once, so that a full cache is not sorted at every paint.
+    std::vector<std::pair<std::uint64_t, std::size_t>> ages;
+    auto gather = [&](const auto& cache) {
+        for (const auto& [key, e] : cache)
+            if (e.used < paintCount_) ages.emplace_back(e.used, e.bytes);
+    };
+    gather(texts_);
+    gather(sprites_);
+    gather(glyphs_);
+    gather(rasters_);
+    gather(layouts_);
+    std::sort(ages.begin(), ages.end());
+    std::size_t left = bytes_;
+    std::uint64_t upTo = 0;
+    bool any = false;
+    for (const auto& [used, bytes] : ages) {
+        if (left <= budget / 4 * 3) break;
+        left -= bytes;
+        upTo = used;
+        any = true;
+    }
+    if (!any) return;
+    auto drop = [&](auto& cache, auto&& free) {
         for (auto it = cache.begin(); it != cache.end();) {
-            if (paintCount_ - it->second.used > 120) {
-                release(it->second.image);
+            if (it->second.used <= upTo && it->second.used < paintCount_) {
+                bytes_ -= it->second.bytes;
+                free(it->second);
                 it = cache.erase(it);
             } else {
                 ++it;
             }
         }
     };
-    sweep(texts_);
-    sweep(sprites_);
-    sweep(turned_);
-    sweep(glyphs_);
-    // A raster is dearer to make again than a copy: it stays longer.
-    std::erase_if(rasters_, [this](auto& entry) {
-        if (paintCount_ - entry.second.used <= 1200) return false;
-        if (entry.second.ink) pixman_image_unref(entry.second.ink);
-        return true;
+    drop(texts_, [this](TextTexture& t) { release(t.image); });
+    drop(sprites_, [this](Sprite& sp) { release(sp.image); });
+    drop(glyphs_, [this](Resampled& g) { release(g.image); });
+    drop(rasters_, [](Raster& r) {
+        if (r.ink) pixman_image_unref(r.ink);
     });
+    drop(layouts_, [](Layout&) {});
 }
 
 void Painter::fill(const SDL_Rect& rect, SDL_Color color) {
@@ -994,6 +1166,74 @@ SDL_Color unpackColor(std::uint32_t v) {
 }
 }  // namespace
 
+namespace {
+// A rounded rect (or an ellipse) of W x H output pixels about a centre, turned
+// by an angle: the signed distance from a point to its outline, and the colour
+// a pixel takes from it (a one-pixel feathered rim; an outline is 1.5 px of the
+// stroke colour inside the edge, under the fill).
+struct Outline {
+    float W = 0, H = 0, R = 0, cx = 0, cy = 0, cs = 1, sn = 0;
+    bool ellipse = false, stroked = false;
+    SDL_Color F{}, S{};
+
+    float distance(float px, float py) const {
+        const float dx = px - cx, dy = py - cy;
+        const float u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+        // A plain root: these lengths are far from where hypot's care for overflow matters.
+        auto length = [](float x, float y) { return std::sqrt(x * x + y * y); };
+        if (ellipse) {
+            const float a = std::max(W / 2, 1e-3f), b = std::max(H / 2, 1e-3f);
+            const float k0 = length(u / a, v / b), k1 = length(u / (a * a), v / (b * b));
+            return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(a, b);
+        }
+        const float qx = std::abs(u) - (W / 2 - R), qy = std::abs(v) - (H / 2 - R);
+        return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - R;
+    }
+    static float coverage(float d, float inset) { return std::clamp(0.5f - d - inset, 0.0f, 1.0f); }
+    // Straight-alpha colour of a pixel at distance d: the fill over the outline.
+    SDL_Color colour(float d) const {
+        const float af = F.a / 255.0f * coverage(d, stroked ? 1.5f : 0.0f);
+        const float as = stroked ? S.a / 255.0f * coverage(d, 0) : 0.0f;
+        const float A = af + as * (1 - af);
+        if (A <= 0) return {0, 0, 0, 0};
+        auto mix = [&](Uint8 f, Uint8 st) {
+            return static_cast<Uint8>(std::lround(std::clamp((f * af + st * as * (1 - af)) / A, 0.0f, 255.0f)));
+        };
+        return {mix(F.r, S.r), mix(F.g, S.g), mix(F.b, S.b), static_cast<Uint8>(std::lround(A * 255))};
+    }
+    // The same, premultiplied and packed.
+    Uint32 premultipliedColour(float d) const {
+        const float af = F.a / 255.0f * coverage(d, stroked ? 1.5f : 0.0f);
+        const float as = stroked ? S.a / 255.0f * coverage(d, 0) : 0.0f;
+        const float A = af + as * (1 - af);
+        if (A <= 0) return 0;
+        const float ks = as * (1 - af);
+        auto ch = [&](Uint8 f, Uint8 st) { return static_cast<Uint32>(std::min(255.0f, f * af + st * ks + 0.5f)); };
+        return (static_cast<Uint32>(A * 255 + 0.5f) << 24) | (ch(F.r, S.r) << 16) | (ch(F.g, S.g) << 8) | ch(F.b, S.b);
+    }
+    // At or below: the inside colour.
+    float deep() const { return -0.5f - (stroked ? 1.5f : 0.0f); }
+    // The pixel centres of row py (from cx) that may touch it: within its box, turned, and a pixel more.
+    bool rowSpan(float py, float& lo, float& hi) const {
+        const float dy = py - cy, hw = W / 2 + 1, hh = H / 2 + 1;
+        lo = -1e9f, hi = 1e9f;
+        // u = dx cs + dy sn within +-hw, v = -dx sn + dy cs within +-hh.
+        auto within = [&](float k, float c, float half) {
+            if (std::abs(k) < 1e-6f) return std::abs(c) <= half;
+            float a = (-half - c) / k, b = (half - c) / k;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a), hi = std::min(hi, b);
+            return lo <= hi;
+        };
+        return within(cs, dy * sn, hw) && within(-sn, dy * cs, hh);
+    }
+    // Half its extent across and down, the rim included.
+    float reachX() const { return std::abs(cs) * W / 2 + std::abs(sn) * H / 2 + 2; }
+    float reachY() const { return std::abs(sn) * W / 2 + std::abs(cs) * H / 2 + 2; }
+};
+
+}  // namespace
+
 Painter::Placed Painter::place(const DrawItem& it) {
     Placed p;
     if (it.w <= 0 || it.h <= 0) return p;
@@ -1016,7 +1256,23 @@ Painter::Placed Painter::place(const DrawItem& it) {
     key.w4 = static_cast<int>(std::lround(it.w * sx * 4));
     key.h4 = static_cast<int>(std::lround(it.h * sy * 4));
     key.r4 = key.kind == 2 ? 0 : static_cast<int>(std::lround(radius * std::min(sx, sy) * 4));
+    key.fill = packColor(it.fill);
+    key.stroke = stroked ? packColor(it.stroke) : 0;
+    // A shape many times the output's size (a scene three screens wide is not)
+    // is built only where it can show, so that its pixels never outgrow the screen's.
+    const float reach = std::hypot(it.w * sx, it.h * sy) / 2 + 2;
+    const bool huge = 4 * reach * reach > 16.0f * static_cast<float>(std::max(ow_, 320)) * static_cast<float>(std::max(oh_, 180));
     if (!it.m.axisAligned()) {
+        // Painting pixels, a turned shape is worked out where it falls: a sprite per turn
+        // would be a new one every frame of a turn. A renderer turns one upright texture.
+        if (dst_) return {Placed::How::Turned, {}, nullptr, 0, 0};
+        if (!huge) {
+            key.whole = true;
+            Sprite& s = sprite(key);
+            s.used = paintCount_;
+            return {Placed::How::Turned, {}, &s, 0, 0};
+        }
+        // Too big for one texture: built turned, where it shows.
         const double turns = std::atan2(ex.y, ex.x) / (2 * std::numbers::pi);
         key.turn = static_cast<int>(std::lround((turns - std::floor(turns)) * 4096)) % 4096;
     }
@@ -1026,12 +1282,7 @@ Painter::Placed Painter::place(const DrawItem& it) {
     key.fy = static_cast<int>(std::lround((c.y - static_cast<float>(ay)) * 4));
     if (key.fx == 4) ++ax, key.fx = 0;
     if (key.fy == 4) ++ay, key.fy = 0;
-    key.fill = packColor(it.fill);
-    key.stroke = stroked ? packColor(it.stroke) : 0;
-    // A shape many times the output's size (a scene three screens wide is not)
-    // is built only where it can show, so that its pixels never outgrow the screen's.
-    const float reach = std::hypot(it.w * sx, it.h * sy) / 2 + 2;
-    if (4 * reach * reach > 16.0f * static_cast<float>(std::max(ow_, 320)) * static_cast<float>(std::max(oh_, 180))) {
+    if (huge) {
         key.cx = -ax - 2, key.cy = -ay - 2, key.cw = ow_ + 4, key.ch = oh_ + 4;
     }
     Sprite& s = sprite(key);
@@ -1043,6 +1294,25 @@ void Painter::shape(const DrawItem& it, const Placed& p, const std::vector<SDL_R
     if (p.how == Placed::How::Plain) {
         if (parts) fills(*parts, it.fill);
         else fill(p.rect, it.fill);
+        return;
+    }
+    if (p.how == Placed::How::Turned) {
+        if (!p.sprite) {
+            turnedShape(it);
+            return;
+        }
+        // The upright texture about its centre, turned by the renderer.
+        const Sprite& s = *p.sprite;
+        if (!s.image.texture || s.tiles.empty()) return;
+        const ui::Vec2 ex{it.m.a, it.m.b};
+        const ui::Vec2 c = out(it.m, {it.w / 2, it.h / 2});
+        const auto& [src, at] = s.tiles.front();
+        const SDL_FRect dst{c.x + static_cast<float>(at.x), c.y + static_cast<float>(at.y), static_cast<float>(src.w),
+                            static_cast<float>(src.h)};
+        const SDL_FPoint centre{static_cast<float>(-at.x), static_cast<float>(-at.y)};
+        SDL_SetTextureAlphaMod(s.image.texture, 255);
+        SDL_RenderCopyExF(r_, s.image.texture, &src, &dst, std::atan2(ex.y, ex.x) * 180 / std::numbers::pi, &centre,
+                          SDL_FLIP_NONE);
         return;
     }
     if (p.how != Placed::How::Sprited) return;
@@ -1057,75 +1327,142 @@ void Painter::shape(const DrawItem& it, const Placed& p, const std::vector<SDL_R
     for (const auto& [src, at] : s.tiles) copy(s.image, &src, at.x + p.ax, at.y + p.ay, src.w, src.h);
 }
 
-// Coverage from the signed distance to the outline at each pixel's centre
-// (a one-pixel feathered rim); an outline is 1.5 px of the stroke colour
-// inside the edge, under the fill.
+void Painter::turnedShape(const DrawItem& it) {
+    // The geometry a sprite of this shape would have, quantised alike, so that
+    // a shape drawn twice gives the same pixels wherever it was drawn first.
+    const float pxPerUnit = k_ * it.m.scale();
+    const bool stroked = it.stroke.a > 0 && std::min(it.w, it.h) * pxPerUnit > 6;
+    const float radius = it.shape == DrawItem::Shape::RoundRect ? std::min({it.radius, it.w / 2, it.h / 2}) : 0.0f;
+    const ui::Vec2 ex{it.m.a * k_, it.m.b * k_}, ey{it.m.c * k_, it.m.d * k_};
+    const float sx = ex.length(), sy = ey.length();
+    const double turns = std::atan2(ex.y, ex.x) / (2 * std::numbers::pi);
+    const double turn = 2 * std::numbers::pi * (std::lround((turns - std::floor(turns)) * 4096) % 4096) / 4096;
+    const ui::Vec2 c = out(it.m, {it.w / 2, it.h / 2});
+    const int ax = static_cast<int>(std::floor(c.x)), ay = static_cast<int>(std::floor(c.y));
+    Outline o;
+    o.ellipse = it.shape == DrawItem::Shape::Ellipse;
+    o.W = static_cast<float>(std::lround(it.w * sx * 4)) / 4, o.H = static_cast<float>(std::lround(it.h * sy * 4)) / 4;
+    o.R = o.ellipse ? 0 : static_cast<float>(std::lround(radius * std::min(sx, sy) * 4)) / 4;
+    o.cx = static_cast<float>(std::lround((c.x - static_cast<float>(ax)) * 4)) / 4;
+    o.cy = static_cast<float>(std::lround((c.y - static_cast<float>(ay)) * 4)) / 4;
+    o.cs = static_cast<float>(std::cos(turn)), o.sn = static_cast<float>(std::sin(turn));
+    o.stroked = stroked;
+    o.F = it.fill;
+    o.S = stroked ? it.stroke : SDL_Color{0, 0, 0, 0};
+    const float deep = o.deep();
+    // From here on in pixels from the anchor (ax, ay).
+    const int x0 = std::max(clip_.x - ax, static_cast<int>(std::floor(o.cx - o.reachX())));
+    const int x1 = std::min(clip_.x + clip_.w - 1 - ax, static_cast<int>(std::ceil(o.cx + o.reachX())));
+    const int y0 = std::max(clip_.y - ay, static_cast<int>(std::floor(o.cy - o.reachY())));
+    const int y1 = std::min(clip_.y + clip_.h - 1 - ay, static_cast<int>(std::ceil(o.cy + o.reachY())));
+    if (x1 < x0 || y1 < y0) return;
+    auto* bits = reinterpret_cast<Uint32*>(pixman_image_get_data(dst_));
+    const int stride = pixman_image_get_stride(dst_) / 4;
+    const Uint32 inside = o.premultipliedColour(-1e6f);
+    // Row by row as in a sprite: the rim from both ends, the inside between.
+    for (int j = y0; j <= y1; ++j) {
+        const float py = static_cast<float>(j) + 0.5f;
+        float lo = 0, hi = 0;
+        if (!o.rowSpan(py, lo, hi)) continue;
+        const int from = std::max(x0, static_cast<int>(std::floor(o.cx + lo - 0.5f)));
+        const int to = std::min(x1, static_cast<int>(std::ceil(o.cx + hi - 0.5f)));
+        if (to < from) continue;
+        Uint32* row = bits + static_cast<std::ptrdiff_t>(j + ay) * stride + ax;
+        auto put = [&](int i, float d) {
+            // Without an outline a rim pixel is the inside colour, faded by how much of it is covered.
+            const Uint32 p = stroked ? o.premultipliedColour(d)
+                                     : faded(inside, static_cast<Uint32>(Outline::coverage(d, 0) * 255 + 0.5f));
+            if (p) row[i] = over(p, row[i]);
+        };
+        int left = from;
+        for (; left <= to; ++left) {
+            const float d = o.distance(static_cast<float>(left) + 0.5f, py);
+            if (d <= deep) break;
+            put(left, d);
+        }
+        if (left > to) continue;
+        int right = to;
+        for (; right > left; --right) {
+            const float d = o.distance(static_cast<float>(right) + 0.5f, py);
+            if (d <= deep) break;
+            put(right, d);
+        }
+        if (inside >> 24 == 255) std::fill(row + left, row + right + 1, inside);
+        else if (inside)
+            for (int i = left; i <= right; ++i) row[i] = over(inside, row[i]);
+    }
+}
+
+// Coverage from the signed distance to the outline at each pixel's centre.
 Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     auto found = sprites_.find(key);
     if (found != sprites_.end()) return found->second;
     Sprite& s = sprites_[key];
-    const float W = static_cast<float>(key.w4) / 4, H = static_cast<float>(key.h4) / 4, R = static_cast<float>(key.r4) / 4;
-    const float cx = static_cast<float>(key.fx) / 4, cy = static_cast<float>(key.fy) / 4;
+    Outline o;
+    o.W = static_cast<float>(key.w4) / 4, o.H = static_cast<float>(key.h4) / 4, o.R = static_cast<float>(key.r4) / 4;
+    o.cx = static_cast<float>(key.fx) / 4, o.cy = static_cast<float>(key.fy) / 4;
     const double angle = 2 * std::numbers::pi * key.turn / 4096;
-    const float cs = static_cast<float>(std::cos(angle)), sn = static_cast<float>(std::sin(angle));
-    const bool ellipse = key.kind == 2, stroked = key.stroke != 0;
-    const SDL_Color F = unpackColor(key.fill), S = unpackColor(key.stroke);
-    auto distance = [&](float px, float py) {
-        const float dx = px - cx, dy = py - cy;
-        const float u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
-        if (ellipse) {
-            const float a = std::max(W / 2, 1e-3f), b = std::max(H / 2, 1e-3f);
-            const float k0 = std::hypot(u / a, v / b), k1 = std::hypot(u / (a * a), v / (b * b));
-            return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(a, b);
-        }
-        const float qx = std::abs(u) - (W / 2 - R), qy = std::abs(v) - (H / 2 - R);
-        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - R;
-    };
-    auto coverage = [](float d, float inset) { return std::clamp(0.5f - d - inset, 0.0f, 1.0f); };
-    // Straight-alpha colour of a pixel at distance d: the fill over the outline.
-    auto colour = [&](float d) -> SDL_Color {
-        const float af = F.a / 255.0f * coverage(d, stroked ? 1.5f : 0.0f);
-        const float as = stroked ? S.a / 255.0f * coverage(d, 0) : 0.0f;
-        const float A = af + as * (1 - af);
-        if (A <= 0) return {0, 0, 0, 0};
-        auto mix = [&](Uint8 f, Uint8 st) {
-            return static_cast<Uint8>(std::lround(std::clamp((f * af + st * as * (1 - af)) / A, 0.0f, 255.0f)));
-        };
-        return {mix(F.r, S.r), mix(F.g, S.g), mix(F.b, S.b), static_cast<Uint8>(std::lround(A * 255))};
-    };
-    s.insideColor = colour(-1e6f);
-    const float deep = -0.5f - (stroked ? 1.5f : 0.0f);  // at or below: the inside colour
-    const float ext = std::abs(cs) * W / 2 + std::abs(sn) * H / 2 + 2, eyt = std::abs(sn) * W / 2 + std::abs(cs) * H / 2 + 2;
-    int i0 = static_cast<int>(std::floor(cx - ext)), i1 = static_cast<int>(std::ceil(cx + ext));
-    int j0 = static_cast<int>(std::floor(cy - eyt)), j1 = static_cast<int>(std::ceil(cy + eyt));
+    o.cs = static_cast<float>(std::cos(angle)), o.sn = static_cast<float>(std::sin(angle));
+    o.ellipse = key.kind == 2, o.stroked = key.stroke != 0;
+    o.F = unpackColor(key.fill), o.S = unpackColor(key.stroke);
+    s.insideColor = o.colour(-1e6f);
+    const float deep = o.deep();
+    int i0 = static_cast<int>(std::floor(o.cx - o.reachX())), i1 = static_cast<int>(std::ceil(o.cx + o.reachX()));
+    int j0 = static_cast<int>(std::floor(o.cy - o.reachY())), j1 = static_cast<int>(std::ceil(o.cy + o.reachY()));
     if (key.cw > 0) {
         i0 = std::max(i0, key.cx), i1 = std::min(i1, key.cx + key.cw - 1);
         j0 = std::max(j0, key.cy), j1 = std::min(j1, key.cy + key.ch - 1);
         if (i1 < i0 || j1 < j0) return s;
     }
     const int bw = i1 - i0 + 1, bh = j1 - j0 + 1;
-    std::vector<Uint32> rim(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
-    auto put = [&](int i, int j, float d) {
-        const SDL_Color p = colour(d);
-        if (p.a) rim[static_cast<std::size_t>(j - j0) * bw + (i - i0)] = packColor(p);
+    // Each row's rim: the run from the left edge to the inside and the run from
+    // the inside to the right edge (a row without inside is one run), so that
+    // only rim pixels are ever held, however large the shape.
+    struct Run {
+        int x = 0, n = 0;          // from i0
+        std::size_t at = 0;        // into rimPixels
+        int ink0 = 0, ink1 = -1;   // the part with ink, from i0
+    };
+    std::vector<Uint32> rimPixels;
+    std::vector<std::array<Run, 2>> runs(static_cast<std::size_t>(bh));
+    auto startRun = [&](Run& r, int x) {
+        r.x = x - i0;
+        r.at = rimPixels.size();
+    };
+    auto put = [&](Run& r, int i, float d) {
+        const SDL_Color p = o.colour(d);
+        const Uint32 v = p.a ? packColor(p) : 0;
+        rimPixels.push_back(v);
+        ++r.n;
+        if (v) {
+            const int x = i - i0;
+            if (r.ink1 < r.ink0) r.ink0 = r.ink1 = x;
+            else r.ink0 = std::min(r.ink0, x), r.ink1 = std::max(r.ink1, x);
+        }
     };
     // Along a row the distance to a convex outline falls then rises: the inside
     // is one run, found from both ends.
     for (int j = j0; j <= j1; ++j) {
         const float py = static_cast<float>(j) + 0.5f;
+        auto& row = runs[static_cast<std::size_t>(j - j0)];
+        startRun(row[0], i0);
         int left = i0;
         for (; left <= i1; ++left) {
-            const float d = distance(static_cast<float>(left) + 0.5f, py);
+            const float d = o.distance(static_cast<float>(left) + 0.5f, py);
             if (d <= deep) break;
-            put(left, j, d);
+            put(row[0], left, d);
         }
         if (left > i1) continue;
+        // The right run is made from its right end; it is reversed once done.
+        startRun(row[1], i1);
         int right = i1;
         for (; right > left; --right) {
-            const float d = distance(static_cast<float>(right) + 0.5f, py);
+            const float d = o.distance(static_cast<float>(right) + 0.5f, py);
             if (d <= deep) break;
-            put(right, j, d);
+            put(row[1], right, d);
         }
+        std::reverse(rimPixels.begin() + static_cast<std::ptrdiff_t>(row[1].at), rimPixels.end());
+        row[1].x = right + 1 - i0;
         if (!s.inside.empty() && s.inside.back().x == left && s.inside.back().w == right - left + 1 &&
             s.inside.back().y + s.inside.back().h == j)
             ++s.inside.back().h;
@@ -1139,32 +1476,41 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     // Rough costs in nanoseconds: a copy, a blended pixel, a filled one (opaque, see-through).
     const double call = dst_ ? 100 : 300, blend = dst_ ? 1.0 : 1.5, opaque = dst_ ? 0.2 : 0.4, seeThrough = dst_ ? 0.5 : 1.0;
     double tiled = 0;
+    std::vector<std::pair<int, int>> spans;
     for (int b = 0; b < bh; b += kBand) {
         const int h = std::min(kBand, bh - b);
-        int start = -1, last = -1;
-        for (int x = 0; x <= bw; ++x) {
-            bool ink = false;
-            for (int y = b; x < bw && y < b + h && !ink; ++y) ink = rim[static_cast<std::size_t>(y) * bw + x] != 0;
-            if (ink) {
-                if (start < 0) start = x;
-                last = x;
-            } else if (start >= 0 && (x - last > kGap || x == bw)) {
-                pieces.push_back({start, b, last - start + 1, h});
-                tiled += call + blend * (last - start + 1) * h;
-                start = -1;
-            }
+        spans.clear();
+        for (int y = b; y < b + h; ++y)
+            for (const Run& r : runs[static_cast<std::size_t>(y)])
+                if (r.ink1 >= r.ink0) spans.emplace_back(r.ink0, r.ink1);
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t n = 0; n < spans.size();) {
+            int start = spans[n].first, last = spans[n].second;
+            for (++n; n < spans.size() && spans[n].first - last <= kGap; ++n) last = std::max(last, spans[n].second);
+            pieces.push_back({start, b, last - start + 1, h});
+            tiled += call + blend * (last - start + 1) * h;
         }
     }
     for (const SDL_Rect& r : s.inside) tiled += call + (s.insideColor.a == 255 ? opaque : seeThrough) * r.w * r.h;
-    // A small shape is cheaper as one copy, its inside included.
-    if (!s.inside.empty() && call + blend * bw * bh < tiled) {
-        const Uint32 inside = packColor(s.insideColor);
-        for (const SDL_Rect& r : s.inside)
-            for (int y = r.y; y < r.y + r.h; ++y)
-                std::fill_n(&rim[static_cast<std::size_t>(y - j0) * bw + (r.x - i0)], r.w, inside);
+    // A small shape is cheaper as one copy, its inside included (and a texture to turn is one image).
+    if (key.whole || (!s.inside.empty() && call + blend * bw * bh < tiled)) {
+        std::vector<Uint32> whole(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), packColor(s.insideColor));
+        for (int y = 0; y < bh; ++y) {
+            const auto& row = runs[static_cast<std::size_t>(y)];
+            // Left of the first run and right of the last (a row past the ends) hold nothing.
+            Uint32* line = &whole[static_cast<std::size_t>(y) * bw];
+            const bool inside = row[1].n > 0 || row[1].x > 0;
+            if (!inside) std::fill_n(line, bw, Uint32{0});
+            for (const Run& r : row)
+                if (r.n > 0) std::copy_n(&rimPixels[r.at], r.n, line + r.x);
+        }
         s.inside.clear();
-        pieces.assign(1, SDL_Rect{0, 0, bw, bh});
+        s.image = image(whole.data(), bw, bh, bw * 4);
+        if (s.image) s.tiles.push_back({{0, 0, bw, bh}, {i0, j0}});
+        bytes_ += s.bytes = s.image.bytes() + sizeof(Sprite);
+        return s;
     }
+    bytes_ += s.bytes = sizeof(Sprite) + s.inside.size() * sizeof(SDL_Rect);
     if (pieces.empty()) return s;
     const int atlasW = bw;
     int shelfX = 0, shelfY = 0;
@@ -1178,13 +1524,19 @@ Painter::Sprite& Painter::sprite(const SpriteKey& key) {
     std::vector<Uint32> atlas(static_cast<std::size_t>(atlasW) * static_cast<std::size_t>(atlasH), 0);
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         const SDL_Rect& p = pieces[n];
-        for (int y = 0; y < p.h; ++y)
-            std::memcpy(&atlas[static_cast<std::size_t>(at[n].y + y) * atlasW + at[n].x],
-                        &rim[static_cast<std::size_t>(p.y + y) * bw + p.x], static_cast<std::size_t>(p.w) * 4);
+        for (int y = 0; y < p.h; ++y) {
+            Uint32* to = &atlas[static_cast<std::size_t>(at[n].y + y) * atlasW + at[n].x];
+            for (const Run& r : runs[static_cast<std::size_t>(p.y + y)]) {
+                const int x0 = std::max(r.x, p.x), x1 = std::min(r.x + r.n, p.x + p.w);
+                if (x1 > x0) std::copy_n(&rimPixels[r.at + static_cast<std::size_t>(x0 - r.x)], x1 - x0, to + (x0 - p.x));
+            }
+        }
         s.tiles.push_back({{at[n].x, at[n].y, p.w, p.h}, {p.x + i0, p.y + j0}});
     }
     s.image = image(atlas.data(), atlasW, atlasH, atlasW * 4);
     if (!s.image) s.tiles.clear();
+    s.bytes += s.image.bytes();
+    bytes_ += s.image.bytes();
     return s;
 }
 
@@ -1243,14 +1595,21 @@ std::vector<std::string> breakLines(TTF_Font* f, std::u32string_view text, int m
         } else {
             std::size_t ls = 0;
             while (ls < para.size()) {
-                std::size_t lastBreak = std::u32string_view::npos;
-                std::size_t i = ls;
-                for (; i < para.size(); ++i) {
-                    if (i > ls && (para[i] == U' ' || isCjk(para[i]) || isCjk(para[i - 1])) && !noLineStart(para[i]) &&
-                        !noLineEnd(para[i - 1]))
-                        lastBreak = i;
-                    if (widthOf(f, encodeUtf8(para.substr(ls, i + 1 - ls))) > maxWidth && i > ls) break;
+                // The first i past ls whose line ls..i is too wide (widths grow with the line):
+                // a binary search measures a few lines, not every prefix.
+                std::size_t lo = ls + 1, hi = para.size();
+                while (lo < hi) {
+                    const std::size_t mid = lo + (hi - lo) / 2;
+                    if (widthOf(f, encodeUtf8(para.substr(ls, mid + 1 - ls))) > maxWidth) hi = mid;
+                    else lo = mid + 1;
                 }
+                const std::size_t i = lo;
+                std::size_t lastBreak = std::u32string_view::npos;
+                for (std::size_t j = std::min(i, para.size() - 1); j > ls; --j)
+                    if ((para[j] == U' ' || isCjk(para[j]) || isCjk(para[j - 1])) && !noLineStart(para[j]) && !noLineEnd(para[j - 1])) {
+                        lastBreak = j;
+                        break;
+                    }
                 if (i >= para.size()) {
                     lines.push_back(encodeUtf8(para.substr(ls)));
                     break;
@@ -1306,6 +1665,8 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
                 SDL_FreeSurface(argb);
             }
         }
+        t.bytes = t.image.bytes() + sizeof(TextTexture) + line.size();
+        bytes_ += t.bytes;
         it = texts_.emplace(key, t).first;
     }
     it->second.used = paintCount_;
@@ -1349,6 +1710,7 @@ const Painter::Raster* Painter::raster(const std::string& glyph) {
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
+    if (r.ink) bytes_ += r.bytes = static_cast<std::size_t>(r.box.w) * static_cast<std::size_t>(r.box.h) * 4;
     return r.ink ? &r : nullptr;
 }
 
@@ -1360,170 +1722,124 @@ void Painter::glyph(const DrawItem& it) {
     const float f = std::min(it.w / r->cellW, it.h / r->cellH);
     const Affine ink{f, 0, 0, f, (it.w - r->cellW * f) / 2 + r->box.x * f, (it.h - r->cellH * f) / 2 + r->box.y * f};
     const Affine o = ink.then(it.m).then(Affine{k_, 0, 0, k_, ox_, oy_});
-    const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
     auto q = [](float v, float unit) { return static_cast<int>(std::lround(v * unit)); };
-    const GlyphKey key{it.text, q(o.a, 1024), q(o.b, 1024), q(o.c, 1024), q(o.d, 1024), q(o.tx - ax, 4), q(o.ty - ay, 4), it.gray};
-    auto found = glyphs_.find(key);
-    if (found == glyphs_.end()) {
-        Turned made;
-        // The quantised axes and start, so that one key always gives the same pixels.
-        const double A = std::get<1>(key) / 1024.0, B = std::get<2>(key) / 1024.0, C = std::get<3>(key) / 1024.0,
-                     D = std::get<4>(key) / 1024.0, TX = std::get<5>(key) / 4.0, TY = std::get<6>(key) / 4.0;
-        const double det = A * D - B * C;
-        const double W = r->box.w, H = r->box.h;
-        if (std::abs(det) > 1e-9) {
-            const double xs[4] = {TX, TX + A * W, TX + C * H, TX + A * W + C * H};
-            const double ys[4] = {TY, TY + B * W, TY + D * H, TY + B * W + D * H};
-            const int i0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
-            const int j0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
-            const int i1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
-            const int j1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
-            const int w = i1 - i0, h = j1 - j0;
-            pixman_image_t* dst = w > 0 && h > 0 && w <= 8192 && h <= 8192
-                                      ? pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0)
-                                      : nullptr;
-            if (dst) {
-                // Output pixel (i0 + x, j0 + y) - start, mapped back onto the raster.
-                pixman_f_transform_t ft;
-                pixman_f_transform_init_identity(&ft);
-                ft.m[0][0] = D / det, ft.m[0][1] = -C / det, ft.m[1][0] = -B / det, ft.m[1][1] = A / det;
-                const double ux = i0 - TX, uy = j0 - TY;
-                ft.m[0][2] = (D * ux - C * uy) / det;
-                ft.m[1][2] = (-B * ux + A * uy) / det;
-                pixman_transform_t t;
-                pixman_transform_from_pixman_f_transform(&t, &ft);
-                pixman_image_set_transform(r->ink, &t);
-                const double scale = std::sqrt(std::abs(det));
-                if (scale < 0.75) {
-                    // Shrinking: each output pixel averages the raster pixels it stands for.
-                    const double s = 1 / scale;
-                    int n = 0;
-                    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-                        &n, pixman_double_to_fixed(s), pixman_double_to_fixed(s), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
-                        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
-                    pixman_image_set_filter(r->ink, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
-                    std::free(params);
-                } else {
-                    pixman_image_set_filter(r->ink, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                }
-                pixman_image_composite32(PIXMAN_OP_SRC, r->ink, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-                pixman_image_set_transform(r->ink, nullptr);
-                auto* px = reinterpret_cast<Uint32*>(pixman_image_get_data(dst));
-                const int stride = pixman_image_get_stride(dst) / 4;
-                if (it.gray) {
-                    // Greyed: its colours washed to a light grey, as every greyed control.
-                    for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x) {
-                            Uint32& p = px[y * stride + x];
-                            const Uint32 a = p >> 24;
-                            const Uint32 l = (((p >> 16) & 255) * 77 + ((p >> 8) & 255) * 150 + (p & 255) * 29) >> 8;
-                            const Uint32 g = std::min(a, (l * 45 + a * 50) / 100);
-                            p = (a << 24) | (g << 16) | (g << 8) | g;
-                        }
-                }
-                if (dst_) {
-                    made.image.pixels = dst;
-                    made.image.w = w, made.image.h = h;
-                } else {
-                    // A texture takes straight alpha.
-                    for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x) {
-                            Uint32& p = px[y * stride + x];
-                            const Uint32 a = p >> 24;
-                            if (a == 0 || a == 255) continue;
-                            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-                            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-                        }
-                    made.image = image(px, w, h, stride * 4);
-                    pixman_image_unref(dst);
-                }
-                made.w = w, made.h = h, made.dx = i0, made.dy = j0;
-            }
-        }
-        found = glyphs_.emplace(key, made).first;
+    if (q(o.b, 1024) == 0 && q(o.c, 1024) == 0) {
+        // Upright (or flipped): resampled once for its size and where it starts within a pixel, then copied.
+        const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
+        const GlyphKey key{it.text, q(o.a, 1024), 0, 0, q(o.d, 1024), q(o.tx - static_cast<float>(ax), 4),
+                           q(o.ty - static_cast<float>(ay), 4), it.gray};
+        const Resampled& g = resampled(key, *r);
+        if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
+        return;
     }
-    Turned& g = found->second;
-    g.used = paintCount_;
-    if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
+    // Turned: its upright picture of the same size (flipped if it is), turned where it falls.
+    const float sy = steadyScale(std::hypot(o.c, o.d)), sx = steadyScale((o.a * o.d - o.b * o.c) / std::hypot(o.c, o.d));
+    const float turn = std::atan2(-o.c, o.d), cs = std::cos(turn), sn = std::sin(turn);
+    const GlyphKey key{it.text, q(sx, 1024), 0, 0, q(sy, 1024), 0, 0, it.gray};
+    const Resampled& g = resampled(key, *r);
+    if (!g.image) return;
+    const float dx = static_cast<float>(g.dx), dy = static_cast<float>(g.dy);
+    copyMapped(g.image, Affine{cs, sn, -sn, cs, o.tx + cs * dx - sn * dy, o.ty + sn * dx + cs * dy}, it.color.a);
+}
+
+const Painter::Resampled& Painter::resampled(const GlyphKey& key, const Raster& raster) {
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) {
+        found->second.used = paintCount_;
+        return found->second;
+    }
+    Resampled made;
+    // The quantised axes and start, so that one key always gives the same pixels.
+    const double A = std::get<1>(key) / 1024.0, B = std::get<2>(key) / 1024.0, C = std::get<3>(key) / 1024.0,
+                 D = std::get<4>(key) / 1024.0, TX = std::get<5>(key) / 4.0, TY = std::get<6>(key) / 4.0;
+    const double det = A * D - B * C;
+    const double W = raster.box.w, H = raster.box.h;
+    if (std::abs(det) > 1e-9) {
+        const double xs[4] = {TX, TX + A * W, TX + C * H, TX + A * W + C * H};
+        const double ys[4] = {TY, TY + B * W, TY + D * H, TY + B * W + D * H};
+        const int i0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+        const int j0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+        const int i1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+        const int j1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+        const int w = i1 - i0, h = j1 - j0;
+        pixman_image_t* dst = w > 0 && h > 0 && w <= 8192 && h <= 8192
+                                  ? pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0)
+                                  : nullptr;
+        if (dst) {
+            // Output pixel (i0 + x, j0 + y) - start, mapped back onto the raster.
+            pixman_f_transform_t ft;
+            pixman_f_transform_init_identity(&ft);
+            ft.m[0][0] = D / det, ft.m[0][1] = -C / det, ft.m[1][0] = -B / det, ft.m[1][1] = A / det;
+            const double ux = i0 - TX, uy = j0 - TY;
+            ft.m[0][2] = (D * ux - C * uy) / det;
+            ft.m[1][2] = (-B * ux + A * uy) / det;
+            pixman_transform_t t;
+            pixman_transform_from_pixman_f_transform(&t, &ft);
+            pixman_image_set_transform(raster.ink, &t);
+            const double scale = std::sqrt(std::abs(det));
+            if (scale < 0.75) {
+                // Shrinking: each output pixel averages the raster pixels it stands for.
+                const double s = 1 / scale;
+                int n = 0;
+                pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+                    &n, pixman_double_to_fixed(s), pixman_double_to_fixed(s), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                    PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+                pixman_image_set_filter(raster.ink, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+                std::free(params);
+            } else {
+                pixman_image_set_filter(raster.ink, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            }
+            pixman_image_composite32(PIXMAN_OP_SRC, raster.ink, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+            pixman_image_set_transform(raster.ink, nullptr);
+            auto* px = reinterpret_cast<Uint32*>(pixman_image_get_data(dst));
+            const int stride = pixman_image_get_stride(dst) / 4;
+            if (std::get<7>(key)) {
+                // Greyed: its colours washed to a light grey, as every greyed control.
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        Uint32& p = px[y * stride + x];
+                        const Uint32 a = p >> 24;
+                        const Uint32 l = (((p >> 16) & 255) * 77 + ((p >> 8) & 255) * 150 + (p & 255) * 29) >> 8;
+                        const Uint32 g = std::min(a, (l * 45 + a * 50) / 100);
+                        p = (a << 24) | (g << 16) | (g << 8) | g;
+                    }
+            }
+            if (dst_) {
+                made.image.pixels = dst;
+                made.image.w = w, made.image.h = h;
+            } else {
+                // A texture takes straight alpha.
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        Uint32& p = px[y * stride + x];
+                        const Uint32 a = p >> 24;
+                        if (a == 0 || a == 255) continue;
+                        auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+                        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+                    }
+                made.image = image(px, w, h, stride * 4);
+                pixman_image_unref(dst);
+            }
+            made.w = w, made.h = h, made.dx = i0, made.dy = j0;
+        }
+    }
+    made.bytes = made.image.bytes() + sizeof(Resampled) + std::get<0>(key).size();
+    bytes_ += made.bytes;
+    made.used = paintCount_;
+    return glyphs_.emplace(key, made).first->second;
 }
 
 std::size_t Painter::glyphBytes() const {
     std::size_t n = 0;
-    for (auto& [key, r] : rasters_)
-        if (r.ink) n += static_cast<std::size_t>(r.box.w) * r.box.h * 4;
-    for (auto& [key, g] : glyphs_) n += static_cast<std::size_t>(g.w) * g.h * 4;
+    for (auto& [key, r] : rasters_) n += r.bytes;
+    for (auto& [key, g] : glyphs_) n += g.bytes;
     return n;
-}
-
-std::size_t Painter::cachedBytes() const {
-    std::size_t n = 0;
-    for (auto& [key, t] : texts_) n += t.image.bytes();
-    for (auto& [key, s] : sprites_) n += s.image.bytes();
-    for (auto& [key, t] : turned_) n += t.image.bytes();
-    for (auto& [key, g] : glyphs_) n += g.image.bytes();
-    for (auto& [key, r] : rasters_)
-        if (r.ink) n += static_cast<std::size_t>(r.box.w) * r.box.h * 4;
-    return n;
-}
-
-// The line's coverage sampled (bilinear) at each output pixel's centre mapped
-// back onto it; the colour is the text's throughout.
-const Painter::Turned& Painter::turnedLine(const TurnKey& key, SDL_Color color) {
-    auto found = turned_.find(key);
-    if (found != turned_.end()) {
-        found->second.used = paintCount_;
-        return found->second;
-    }
-    Turned& out = turned_[key];
-    out.used = paintCount_;
-    const auto* face = static_cast<const FontBook::Face*>(std::get<0>(key));
-    TTF_Font* f = fonts_.open(*face, std::get<1>(key));
-    if (!f) return out;
-    SDL_Surface* src = renderLine(f, std::get<2>(key), color);
-    if (!src) return out;
-    const ui::Vec2 ux{static_cast<float>(std::get<4>(key)) / 1024, static_cast<float>(std::get<5>(key)) / 1024};
-    const ui::Vec2 uy{static_cast<float>(std::get<6>(key)) / 1024, static_cast<float>(std::get<7>(key)) / 1024};
-    const ui::Vec2 o{static_cast<float>(std::get<8>(key)) / 4, static_cast<float>(std::get<9>(key)) / 4};
-    const float det = ux.x * uy.y - uy.x * ux.y;
-    const int sw = src->w, sh = src->h;
-    if (std::abs(det) > 1e-6f && sw > 0 && sh > 0) {
-        const ui::Vec2 corners[4] = {o, o + ux * static_cast<float>(sw), o + uy * static_cast<float>(sh),
-                                     o + ux * static_cast<float>(sw) + uy * static_cast<float>(sh)};
-        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (auto& p : corners) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        const int i0 = static_cast<int>(std::floor(x0)) - 1, j0 = static_cast<int>(std::floor(y0)) - 1;
-        const int w = static_cast<int>(std::ceil(x1)) + 1 - i0, h = static_cast<int>(std::ceil(y1)) + 1 - j0;
-        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        SDL_LockSurface(src);
-        auto alphaAt = [&](int x, int y) -> float {
-            if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-            return static_cast<float>(static_cast<const Uint32*>(src->pixels)[y * (src->pitch / 4) + x] >> 24);
-        };
-        const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
-        for (int j = 0; j < h; ++j) {
-            for (int i = 0; i < w; ++i) {
-                const ui::Vec2 d{static_cast<float>(i0 + i) + 0.5f - o.x, static_cast<float>(j0 + j) + 0.5f - o.y};
-                const float u = (d.x * uy.y - d.y * uy.x) / det - 0.5f, v = (ux.x * d.y - ux.y * d.x) / det - 0.5f;
-                if (u < -1 || v < -1 || u > static_cast<float>(sw) || v > static_cast<float>(sh)) continue;
-                const int xu = static_cast<int>(std::floor(u)), yv = static_cast<int>(std::floor(v));
-                const float fu = u - static_cast<float>(xu), fv = v - static_cast<float>(yv);
-                const float a = (alphaAt(xu, yv) * (1 - fu) + alphaAt(xu + 1, yv) * fu) * (1 - fv) +
-                                (alphaAt(xu, yv + 1) * (1 - fu) + alphaAt(xu + 1, yv + 1) * fu) * fv;
-                if (a >= 0.5f) pixels[static_cast<std::size_t>(j) * w + i] = (static_cast<Uint32>(std::lround(a)) << 24) | rgb;
-            }
-        }
-        SDL_UnlockSurface(src);
-        out.image = image(pixels.data(), w, h, w * 4);
-        if (out.image) out.w = w, out.h = h, out.dx = i0, out.dy = j0;
-    }
-    SDL_FreeSurface(src);
-    return out;
 }
 
 const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     int px = std::max(4, static_cast<int>(std::lround(it.size * s)));
-    const int maxW = it.w > 0 ? static_cast<int>(it.w * s) : 0;
-    const int maxH = it.h > 0 ? static_cast<int>(it.h * s) : 0;
+    const int maxW = it.w > 0 ? static_cast<int>(it.w * s + 1e-3f) : 0;
+    const int maxH = it.h > 0 ? static_cast<int>(it.h * s + 1e-3f) : 0;
     const bool serif = FontBook::wantsSerif(it.family);
     LayoutKey key{it.text, px, maxW, maxH, (it.wrap ? 1 : 0) | (it.fit ? 2 : 0) | (serif ? 4 : 0) | (it.omitUnfit ? 8 : 0),
                   static_cast<int>(fonts_.hanScript())};
@@ -1533,6 +1849,8 @@ const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     }
     Layout& out = layouts_[key];
     out.used = paintCount_;
+    // The text twice (the key, its lines) and the entry.
+    bytes_ += out.bytes = sizeof(Layout) + 2 * it.text.size() + 64;
     const std::u32string u = decodeUtf8(it.text);
     const FontBook::Face* face = fonts_.faceFor(u, serif);
     if (!face) return nullptr;
@@ -1568,7 +1886,7 @@ const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
 
 void Painter::text(const DrawItem& it) {
     if (it.text.empty() || it.color.a == 0) return;
-    const float s = k_ * it.m.scale();  // output pixels per local unit
+    const float s = steadyScale(k_ * it.m.scale());  // output pixels per local unit
     if (s <= 0) return;
     // Line breaks and the fitted size are kept with the text textures.
     const Layout* lay = layout(it, s);
@@ -1607,19 +1925,12 @@ void Painter::text(const DrawItem& it) {
                 y += static_cast<float>(skip);
                 continue;
             }
-            // Turned or flipped: the line's pixels resampled once for this turn.
+            // Turned or flipped: the line's own pixels, turned where they fall.
             const ui::Vec2 ux = (out(it.m, c[1]) - o0) * (1.0f / static_cast<float>(t->w));
             const ui::Vec2 uy = (out(it.m, c[3]) - o0) * (1.0f / static_cast<float>(t->h));
-            auto q = [](float v) { return static_cast<int>(std::lround(v * 1024)); };
-            int ax = static_cast<int>(std::floor(o0.x)), ay = static_cast<int>(std::floor(o0.y));
-            TurnKey key{face, px, line, (std::uint32_t{it.color.r} << 16) | (std::uint32_t{it.color.g} << 8) | it.color.b,
-                        q(ux.x), q(ux.y), q(uy.x), q(uy.y),
-                        static_cast<int>(std::lround((o0.x - static_cast<float>(ax)) * 4)),
-                        static_cast<int>(std::lround((o0.y - static_cast<float>(ay)) * 4))};
-            if (std::get<8>(key) == 4) ++ax, std::get<8>(key) = 0;
-            if (std::get<9>(key) == 4) ++ay, std::get<9>(key) = 0;
-            const Turned& tl = turnedLine(key, it.color);
-            if (tl.image) copy(tl.image, nullptr, ax + tl.dx, ay + tl.dy, tl.w, tl.h, it.color.a);
+            const float ix = static_cast<float>(t->ink.x), iy = static_cast<float>(t->ink.y);
+            copyMapped(t->image, Affine{ux.x, ux.y, uy.x, uy.y, o0.x + ux.x * ix + uy.x * iy, o0.y + ux.y * ix + uy.y * iy},
+                       it.color.a);
         }
         y += static_cast<float>(skip);
     }

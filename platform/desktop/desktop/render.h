@@ -116,8 +116,10 @@ public:
     // Glyph pictures kept: rasterised glyphs, and their resampled copies (bytes of pixels).
     std::size_t cachedGlyphs() const { return glyphs_.size(); }
     std::size_t glyphBytes() const;
-    // Bytes of pixels kept in every cache (texts, shapes, glyphs).
-    std::size_t cachedBytes() const;
+    // Bytes kept in every cache (texts, shapes, glyphs, line breaks): at most
+    // cacheBudget() once a paint is done, the least recently drawn going first.
+    std::size_t cachedBytes() const { return bytes_; }
+    std::size_t cacheBudget() const;
 
 private:
     // Pixels made once and copied often: a texture of the renderer, or
@@ -134,11 +136,15 @@ private:
     void release(Image& image);
     // The whole of `from` (or its `part`), 1:1 at x, y, its alpha scaled by `alpha`.
     void copy(const Image& from, const SDL_Rect* part, int x, int y, int w, int h, Uint8 alpha = 255);
+    // The whole of `from` turned, flipped or scaled: its pixel (u, v) lands at
+    // toOut(u, v) in output pixels (a turn of the unturned picture: nothing new is kept).
+    void copyMapped(const Image& from, const Affine& toOut, Uint8 alpha = 255);
     struct TextTexture {
         Image image;       // the ink only
         int w = 0, h = 0;  // the whole line
         SDL_Rect ink{};    // within the line
         std::uint64_t used = 0;
+        std::size_t bytes = 0;
     };
     void setup(float designW, float designH);
     void draw(const DrawList& list);
@@ -152,7 +158,8 @@ private:
     struct Sprite;
     // How a shape is drawn: a plain rect, or a sprite about a whole-pixel anchor.
     struct Placed {
-        enum class How { Nothing, Plain, Sprited } how = How::Nothing;
+        // Turned: drawn where it falls each time (a texture of it upright, turned by the renderer).
+        enum class How { Nothing, Plain, Sprited, Turned } how = How::Nothing;
         SDL_Rect rect{};
         struct Sprite* sprite = nullptr;
         int ax = 0, ay = 0;
@@ -169,6 +176,7 @@ private:
         int kind = 0, w4 = 0, h4 = 0, r4 = 0, turn = 0, fx = 0, fy = 0;  // quarter pixels; 1/4096 turns
         std::uint32_t fill = 0, stroke = 0;
         int cx = 0, cy = 0, cw = 0, ch = 0;  // from the anchor: only this part is built (cw 0: all)
+        bool whole = false;                  // one image, its inside included
         auto operator<=>(const SpriteKey&) const = default;
     };
     struct Sprite {
@@ -177,40 +185,46 @@ private:
         std::vector<SDL_Rect> inside;                       // from the anchor
         SDL_Color insideColor{0, 0, 0, 0};
         std::uint64_t used = 0;
+        std::size_t bytes = 0;
     };
     Sprite& sprite(const SpriteKey& key);
+    // A turned shape, its rim and inside worked out where they fall.
+    void turnedShape(const DrawItem& item);
     struct Layout {
         const void* face = nullptr;  // a FontBook::Face; null when the text cannot be drawn
         int px = 0, skip = 0, maxW = 0, maxH = 0;
         std::vector<std::string> lines;
         std::uint64_t used = 0;
+        std::size_t bytes = 0;
     };
     // Text, pixel size, box, flags (wrap, fit, serif), Han script.
     using LayoutKey = std::tuple<std::string, int, int, int, int, int>;
     const Layout* layout(const DrawItem& item, float scale);
     void text(const DrawItem& item);
     TextTexture* lineTexture(const void* face, int px, const std::string& line, SDL_Color color);
-    // A turned line: face, size, line, colour, its axes in output pixels per
-    // line pixel (1/1024), where it starts past the whole-pixel anchor (quarters).
-    using TurnKey = std::tuple<const void*, int, std::string, std::uint32_t, int, int, int, int, int, int>;
-    struct Turned {
+    // A glyph resampled to a size (upright, or flipped), with where it starts from its anchor.
+    struct Resampled {
         Image image;
         int w = 0, h = 0, dx = 0, dy = 0;  // from the anchor
         std::uint64_t used = 0;
+        std::size_t bytes = 0;
     };
-    const Turned& turnedLine(const TurnKey& key, SDL_Color color);
     // Glyphs: each rasterised once from the emoji face (its ink, premultiplied),
-    // then resampled once per size and turn.
+    // then resampled once per size; a turned glyph is its resampled picture turned.
     struct Raster {
         pixman_image_t* ink = nullptr;
         int cellW = 0, cellH = 0;
         SDL_Rect box{};  // the ink within the cell
         std::uint64_t used = 0;
+        std::size_t bytes = 0;
     };
     const Raster* raster(const std::string& glyph);
     void glyph(const DrawItem& item);
     // Glyph, its axes in output pixels per raster pixel (1/1024), where it starts past the anchor (quarters), grey.
     using GlyphKey = std::tuple<std::string, int, int, int, int, int, int, bool>;
+    const Resampled& resampled(const GlyphKey& key, const Raster& raster);
+    // Drops the least recently drawn of every cache down to within the budget.
+    void trim();
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
@@ -237,10 +251,10 @@ private:
     // Face, pixel size, line, colour (opaque RGB): copies are cheapest untinted.
     std::map<std::tuple<const void*, int, std::string, std::uint32_t>, TextTexture> texts_;
     std::map<SpriteKey, Sprite> sprites_;
-    std::map<TurnKey, Turned> turned_;
     std::map<std::string, Raster, std::less<>> rasters_;
-    std::map<GlyphKey, Turned> glyphs_;
+    std::map<GlyphKey, Resampled> glyphs_;
     std::map<LayoutKey, Layout> layouts_;
+    std::size_t bytes_ = 0;  // in all of them
     std::uint64_t paintCount_ = 0;
 };
 

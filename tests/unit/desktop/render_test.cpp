@@ -542,3 +542,153 @@ TEST(PictureRender, WithoutTheEmojiFontThePlaceholderIsDrawn) {
     EXPECT_EQ(shown.text, "dogidle n62");
     SDL_FreeSurface(s);
 }
+
+namespace {
+
+Rgb maxDifference(Rgb a, Rgb b) { return {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}; }
+
+// A group of 200 x 200 about the screen's centre, turned about its own centre.
+std::shared_ptr<ui::Component> turnableGroup() {
+    auto group = std::make_shared<ui::Component>();
+    group->setXY(540, 260);
+    group->setSize(200, 200);
+    group->setPivot(0.5f, 0.5f);
+    ui::root().addChild(group);
+    return group;
+}
+
+}  // namespace
+
+// A turned picture is the upright one turned: a quarter turn shows the upright
+// pixels of its shapes and texts in their turned places.
+TEST(TurnedRender, AQuarterTurnShowsTheUprightPixelsTurned) {
+    auto& root = ui::root();
+    root.reset();
+    auto group = turnableGroup();
+    auto card = std::make_shared<ui::Image>();  // a round rect with an outline
+    card->setXY(10, 20);
+    card->setSize(150, 90);
+    group->addChild(card);
+    auto dot = rect(120, 120, 60, 40, {208, 48, 48, 255});
+    dot->setShape(ui::GraphShape::Ellipse);
+    group->addChild(dot);
+    auto text = std::make_shared<ui::TextField>();  // set on whole pixels: no half-pixel centring
+    text->setXY(10, 150);
+    text->setSize(120, 40);
+    text->setFontSize(28);
+    text->setColor({20, 20, 140, 255});
+    text->setText("Wag 犬");
+    group->addChild(text);
+    SDL_Surface* up = desktop::renderOffscreen(1280, 720);
+    group->setRotation(90);
+    SDL_Surface* turned = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(turned, nullptr);
+    // About the centre (640, 360), a quarter turn clockwise takes pixel (x, y) to (999 - y, x - 280).
+    int worst = 0, inked = 0;
+    for (int y = 250; y < 470; ++y)
+        for (int x = 530; x < 750; ++x) {
+            const Rgb a = pixel(up, x, y), d = maxDifference(a, pixel(turned, 999 - y, x - 280));
+            worst = std::max({worst, d.r, d.g, d.b});
+            inked += a.b < 200;  // the text's and the dot's pixels
+        }
+    EXPECT_LE(worst, 4);
+    EXPECT_GT(inked, 1500);
+    SDL_FreeSurface(up);
+    SDL_FreeSurface(turned);
+    root.reset();
+}
+
+TEST(TurnedRender, ATurnedGlyphIsDrawnInItsTurnedBox) {
+    auto& root = ui::root();
+    root.reset();
+    auto group = turnableGroup();
+    auto img = std::make_shared<ui::Image>();  // a wide box: the glyph fills its middle
+    img->setXY(0, 60);
+    img->setSize(200, 80);
+    auto p = std::make_shared<ui::Picture>();
+    p->glyphs.push_back({"🟧"});  // a square of strong colour
+    img->setPicture(p);
+    group->addChild(img);
+    group->setRotation(90);
+    SDL_Surface* s = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(s, nullptr);
+    // Upright it would fill x 600..680 of rows 320..400; turned, the same square about the centre,
+    // and the box's turned length (rows 260..460) holds colour only there.
+    EXPECT_GT(colouredIn(s, 605, 325, 675, 395), 2000);
+    EXPECT_EQ(colouredIn(s, 590, 260, 690, 315) + colouredIn(s, 590, 405, 690, 460), 0);
+    EXPECT_EQ(colouredIn(s, 0, 0, 1280, 250) + colouredIn(s, 0, 470, 1280, 720), 0);
+    SDL_FreeSurface(s);
+    root.reset();
+}
+
+// Turning makes nothing new to keep, and however many texts a game shows, the
+// painter keeps at most its budget.
+TEST(TurnedRender, TurningKeepsNothingNewAndTheCachesStayWithinTheirBudget) {
+    auto& root = ui::root();
+    root.reset();
+    std::vector<std::shared_ptr<ui::Component>> cards;
+    for (int i = 0; i < 10; ++i) {
+        auto card = std::make_shared<ui::Component>();
+        card->setXY(40 + 240.0f * static_cast<float>(i % 5), 80 + 300.0f * static_cast<float>(i / 5));
+        card->setSize(200, 200);
+        card->setPivot(0.5f, 0.5f);
+        auto img = std::make_shared<ui::Image>();
+        img->setSize(200, 150);
+        auto p = std::make_shared<ui::Picture>();
+        p->w = 2;
+        p->glyphs.push_back({"🐕", 0.5f, 0.5f});
+        p->glyphs.push_back({"🦴", 1.5f, 0.5f, 0.6f, true, 30});
+        img->setPicture(p);
+        img->setCaption("骨头 " + std::to_string(i));
+        card->addChild(img);
+        auto text = std::make_shared<ui::TextField>();
+        text->setXY(0, 160);
+        text->setSize(200, 40);
+        text->setText("Level " + std::to_string(i + 1));
+        card->addChild(text);
+        card->setRotation(3);
+        root.addChild(card);
+        cards.push_back(card);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    {
+        desktop::Painter painter(s, desktop::FontBook::shared());
+        desktop::DrawList shown, now;
+        desktop::collectRoot(root, shown);
+        painter.paint(shown, 1280, 720);
+        const std::size_t kept = painter.cachedBytes();
+        EXPECT_GT(kept, 0u);
+        for (int frame = 1; frame <= 60; ++frame) {
+            for (std::size_t i = 0; i < cards.size(); ++i) cards[i]->setRotation(3 + 1.7f * static_cast<float>(frame) + static_cast<float>(i));
+            now.clear();
+            desktop::collectRoot(root, now);
+            painter.repaint(now, shown, 1280, 720);
+            std::swap(now, shown);
+            ASSERT_EQ(painter.cachedBytes(), kept) << "frame " << frame;
+        }
+        // Page after page of texts never seen before.
+        for (int page = 0; page < 30; ++page) {
+            root.reset();
+            for (int line = 0; line < 12; ++line) {
+                auto text = std::make_shared<ui::TextField>();
+                text->setXY(20, 20 + 58.0f * static_cast<float>(line));
+                text->setSize(1240, 56);
+                text->setFontSize(48);
+                text->setText("第 " + std::to_string(page) + " 页, line " + std::to_string(line) + ": the husky wags 尾巴");
+                root.addChild(text);
+            }
+            shown.clear();
+            desktop::collectRoot(root, shown);
+            painter.paint(shown, 1280, 720);
+            ASSERT_LE(painter.cachedBytes(), painter.cacheBudget()) << "page " << page;
+        }
+        // What the last page drew is still there: painting it again keeps nothing more.
+        const std::size_t last = painter.cachedBytes();
+        painter.paint(shown, 1280, 720);
+        EXPECT_EQ(painter.cachedBytes(), last);
+    }
+    SDL_FreeSurface(s);
+    root.reset();
+}
