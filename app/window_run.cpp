@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/audio.h"
+#include "desktop/fonts.h"
 #include "desktop/window.h"
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -106,6 +107,8 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
                   << "tailwag: for a picture of the screen: tailwag --screenshot FILE.png [--script FILE]\n";
         return 1;
     }
+    // A first launch opens every font of the machine: meanwhile the rest starts.
+    desktop::FontBook::findInBackground();
     engine::Log::setEcho(opt.echoLog);
     auto& rt = engine::Runtime::get();
     if (!opt.dataDir.empty()) engine::App::setPersistentDataPath(opt.dataDir);

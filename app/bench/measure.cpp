@@ -1,9 +1,11 @@
 // Process-level figures of the windowed game, each taken side by side with a
 // floor program in the same run.
 //
-//   tailwag_measure start N -- CMD ARGS... [-- CMD ARGS...]...
+//   tailwag_measure start N [--fresh-cache] -- CMD ARGS... [-- CMD ARGS...]...
 //       Runs the commands in turn, N rounds; for each, the median time from
-//       exec to its "first frame presented" line on stderr.
+//       exec to its "first frame presented" line on stderr. With --fresh-cache
+//       every run has an empty cache folder (XDG_CACHE_HOME) of its own, as on
+//       a first launch: the game looks for its fonts again.
 //   tailwag_measure idle SETTLE SECONDS -- CMD ARGS... [-- CMD ARGS...]...
 //       Starts each command, waits SETTLE seconds, then gives its CPU use
 //       over SECONDS (percent of one core) and its peak resident memory.
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,11 +32,21 @@ using Cmd = std::vector<std::string>;
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+// Set: each run's own empty cache folder is made under it.
+std::string freshCacheRoot;
+int runs = 0;
+
 pid_t spawn(const Cmd& cmd, int* errFd) {
     int fds[2] = {-1, -1};
     if (errFd && ::pipe(fds) != 0) return -1;
+    std::string cache;
+    if (!freshCacheRoot.empty()) {
+        cache = freshCacheRoot + "/run-" + std::to_string(++runs);
+        std::filesystem::create_directories(cache);
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
@@ -122,7 +135,7 @@ std::string joined(const Cmd& c) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tailwag_measure start N -- CMD... [-- CMD...]...\n"
+                 "usage: tailwag_measure start N [--fresh-cache] -- CMD... [-- CMD...]...\n"
                  "       tailwag_measure idle SETTLE SECONDS -- CMD... [-- CMD...]...\n");
     return 2;
 }
@@ -133,7 +146,11 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     int i = 2;
     std::vector<double> numbers;
-    while (i < argc && std::strcmp(argv[i], "--") != 0) numbers.push_back(std::atof(argv[i++]));
+    bool freshCache = false;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--fresh-cache") == 0) freshCache = true;
+        else numbers.push_back(std::atof(argv[i]));
+    }
     std::vector<Cmd> cmds;
     for (; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) cmds.emplace_back();
@@ -142,6 +159,17 @@ int main(int argc, char** argv) {
     std::erase_if(cmds, [](const Cmd& c) { return c.empty(); });
     if (cmds.empty()) return usage();
 
+    if (freshCache) {
+        char dir[] = "/tmp/tailwag-measure-XXXXXX";
+        if (!::mkdtemp(dir)) return usage();
+        freshCacheRoot = dir;
+    }
+    struct RemoveCaches {
+        ~RemoveCaches() {
+            std::error_code e;
+            if (!freshCacheRoot.empty()) std::filesystem::remove_all(freshCacheRoot, e);
+        }
+    } removeCaches;
     if (mode == "start" && numbers.size() == 1) {
         const int rounds = std::max(1, static_cast<int>(numbers[0]));
         std::vector<std::vector<double>> times(cmds.size());

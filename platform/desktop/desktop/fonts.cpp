@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
@@ -112,7 +113,7 @@ namespace {
 // each (a seek, a read). The blocks kept are bounded; the file is never read whole.
 struct FontFile {
     static constexpr Sint64 kBlock = 16 * 1024;
-    static constexpr std::size_t kBlocks = 48;
+    static constexpr std::size_t kBlocks = 16;
     int fd = -1;
     Sint64 size = 0, pos = 0;
     struct Block {
@@ -177,6 +178,16 @@ SDL_RWops* openFontFile(const std::string& path) {
         if (size == 0 || count == 0 || f.pos >= f.size) return 0;
         const auto want = static_cast<Sint64>(std::min<std::uint64_t>(size * count, static_cast<std::uint64_t>(f.size - f.pos)));
         Sint64 got = 0;
+        if (want >= FontFile::kBlock) {
+            // A table read whole at opening: straight from the file.
+            while (got < want) {
+                const ssize_t n = ::pread(f.fd, static_cast<char*>(into) + got, static_cast<std::size_t>(want - got), f.pos + got);
+                if (n <= 0) break;
+                got += n;
+            }
+            f.pos += got;
+            return static_cast<size_t>(got) / size;
+        }
         while (got < want) {
             const Sint64 at = (f.pos + got) / FontFile::kBlock * FontFile::kBlock;
             const FontFile::Block* b = f.block(at);
@@ -212,6 +223,7 @@ constexpr const char* kEmojiFiles[] = {
 bool FontBook::isEmojiFile(std::string_view file) { return file.find("ColorEmoji") != std::string_view::npos; }
 
 void FontBook::setEmojiFile(std::string file) {
+    settle();
     if (emoji_) TTF_CloseFont(emoji_);
     emoji_ = nullptr;
     emojiTried_ = false;
@@ -219,6 +231,7 @@ void FontBook::setEmojiFile(std::string file) {
 }
 
 TTF_Font* FontBook::emoji() const {
+    settle();
     if (emojiTried_) return emoji_;
     emojiTried_ = true;
     std::vector<std::string> files;
@@ -233,20 +246,57 @@ TTF_Font* FontBook::emoji() const {
     return emoji_;
 }
 
+namespace {
+bool inBackground = false;        // the book is made by findInBackground()
+thread_local bool finder = false;  // this thread is the one finding the faces
+}  // namespace
+
+void FontBook::findInBackground() {
+    inBackground = true;
+    shared();
+}
+
 FontBook& FontBook::shared() {
     // Kept for the whole run: fonts may be asked for until exit.
-    static FontBook* book = new FontBook();
+    static FontBook* book = new FontBook(inBackground);
     return *book;
 }
 
-FontBook::FontBook() {
-    if (!TTF_WasInit() && TTF_Init() != 0) engine::Log::error(std::string("desktop: fonts unavailable: ") + TTF_GetError());
+FontBook::FontBook() : FontBook(false) {}
+
+FontBook::FontBook(bool background) {
+    if (!TTF_WasInit() && TTF_Init() != 0) say(2, std::string("desktop: fonts unavailable: ") + TTF_GetError());
     for (auto& row : chosen_)
         for (int& c : row) c = -1;
-    discover();
+    if (!background) {
+        discover();
+        return;
+    }
+    quiet_ = true;
+    finding_ = std::async(std::launch::async, [this] {
+        finder = true;
+        discover();
+    });
 }
 
+void FontBook::settle() const {
+    if (finder || !finding_.valid()) return;
+    finding_.get();
+    quiet_ = false;
+    for (auto& [level, line] : kept_) say(level, std::move(line));
+    kept_.clear();
+}
+
+void FontBook::say(int level, std::string line) const {
+    if (quiet_) kept_.emplace_back(level, std::move(line));
+    else if (level == 2) engine::Log::error(line);
+    else engine::Log::info(line);
+}
+
+
+
 FontBook::~FontBook() {
+    settle();
     if (!TTF_WasInit()) return;
     closeAll();
 }
@@ -269,6 +319,7 @@ bool FontBook::wantsSerif(std::string_view family) {
 TTF_Font* FontBook::probe(const Face& face) const { return open(face, 16); }
 
 bool FontBook::covers(const Face& face, std::u32string_view text) const {
+    settle();
     TTF_Font* f = probe(face);
     if (!f) return false;
     for (char32_t c : text) {
@@ -333,7 +384,7 @@ void FontBook::writeCache(const std::filesystem::path& file, const nlohmann::jso
     // A cache needs no sync: a lost one only means finding the faces again.
     const std::string why =
         engine::replaceFile(file, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
-    if (!why.empty()) engine::Log::info("fonts: the font choice is not kept (" + why + ")");
+    if (!why.empty()) say(0, "fonts: the font choice is not kept (" + why + ")");
 }
 
 void FontBook::discover() {
@@ -389,14 +440,15 @@ void FontBook::search(const std::vector<std::string>& files) {
         if (fi >= knownCount && allChosen()) break;
         if (!std::filesystem::exists(files[fi], ec)) continue;
         for (int index = 0; index < 16; ++index) {
-            TTF_Font* f = TTF_OpenFontIndex(files[fi].c_str(), 16, index);
+            TTF_Font* f = openFont(files[fi], 16, index);
             if (!f) break;
             const char* fam = TTF_FontFaceFamilyName(f);
             Face face{files[fi], index, fam ? fam : "", false};
             face.serif = serifFamily(face.family);
-            TTF_CloseFont(f);
             faces_.push_back(face);
             const std::size_t id = faces_.size() - 1;
+            // Open already: the coverage tests use it (a CJK face is slow to open).
+            open_[id] = OpenFace{f, 16};
             bool useful = false;
             for (int s = 0; s < kScriptCount; ++s) {
                 if (!covers(faces_[id], samples[static_cast<std::size_t>(s)])) continue;
@@ -432,11 +484,12 @@ void FontBook::search(const std::vector<std::string>& files) {
 void FontBook::reportMissing() const {
     for (int s = 0; s < kScriptCount; ++s)
         if (chosen_[0][s] < 0)
-            engine::Log::error("desktop: no font on this machine draws " + std::string(scriptName(static_cast<Script>(s))) +
+            say(2, "desktop: no font on this machine draws " + std::string(scriptName(static_cast<Script>(s))) +
                                " (install fonts-noto-cjk and fonts-dejavu-core)");
 }
 
 const FontBook::Face* FontBook::face(Script s, bool serif) const {
+    settle();
     int i = chosen_[serif ? 1 : 0][static_cast<int>(s)];
     return i < 0 ? nullptr : &faces_[static_cast<std::size_t>(i)];
 }
@@ -452,6 +505,7 @@ Script FontBook::scriptOf(std::u32string_view text) const {
 }
 
 const FontBook::Face* FontBook::faceFor(std::u32string_view text, bool serif) const {
+    settle();
     const Face* own = face(scriptOf(text), serif);
     if (own && covers(*own, text)) return own;
     const Face* most = own;
@@ -472,6 +526,7 @@ const FontBook::Face* FontBook::faceFor(std::u32string_view text, bool serif) co
 }
 
 TTF_Font* FontBook::open(const Face& face, int pixelSize) const {
+    settle();
     pixelSize = std::clamp(pixelSize, 4, 512);
     const auto idx = static_cast<std::size_t>(&face - faces_.data());
     // One open font per face, sized as asked: a face is never opened twice.

@@ -7,6 +7,7 @@
 // its script, or with the first face that has every one of its code points.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ public:
     FontBook& operator=(const FontBook&) = delete;
 
     static FontBook& shared();
+    // Makes shared() find its faces on a thread of its own, so that a first
+    // launch (which opens every font of the machine) overlaps the rest of the
+    // start: the book waits for it when a face is first asked for.
+    static void findInBackground();
 
     // Which Chinese a text of Han characters only is shown in.
     void setHanScript(Script s) { hanScript_ = s; }
@@ -70,12 +75,23 @@ public:
     void setEmojiFile(std::string file);
     static bool isEmojiFile(std::string_view file);
 
-    const std::vector<Face>& faces() const { return faces_; }
+    const std::vector<Face>& faces() const {
+        settle();
+        return faces_;
+    }
 
     // Faces open now (each once, whatever the sizes asked for).
-    std::size_t openFaces() const { return open_.size(); }
+    std::size_t openFaces() const {
+        settle();
+        return open_.size();
+    }
 
 private:
+    explicit FontBook(bool background);
+    // Waits for a search off the main thread, then says what it found wrong.
+    void settle() const;
+    // The log; kept for settle() while the search runs off the main thread.
+    void say(int level, std::string line) const;  // 0 info, 2 error
     TTF_Font* probe(const Face& face) const;
     void discover();
     void search(const std::vector<std::string>& files);
@@ -95,6 +111,9 @@ private:
     std::string emojiFile_;
     mutable TTF_Font* emoji_ = nullptr;
     mutable bool emojiTried_ = false;
+    mutable std::future<void> finding_;
+    mutable bool quiet_ = false;
+    mutable std::vector<std::pair<int, std::string>> kept_;
 };
 
 }  // namespace desktop

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -1502,16 +1505,54 @@ std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std:
     }
     std::sort(files.begin(), files.end());
     std::map<std::string, Instance> instances = readTemplates(folder, errors, count, texts);
-    std::vector<ItemDesc> read;
-    for (auto& file : files) {
-        Context ictx{file.string(), "item '" + file.stem().string() + "'", &errors, 0};
-        auto j = readJson(file, ictx, texts);
-        if (j && j->is_object() && j->contains("template")) {
-            addToInstance(*j, file, instances, ictx);
-        } else if (auto item = readItem(j ? &*j : nullptr, file, file.stem().string(), ictx)) {
-            read.push_back(std::move(*item));
+    // The item files are read and parsed on a few threads (this is most of what a
+    // start waits for), then taken in file order as if read one by one.
+    struct FileRead {
+        std::optional<json> j;  // kept for a template's row only
+        std::vector<std::string> errors;
+        int count = 0;
+        std::optional<ItemDesc> item;
+        std::exception_ptr thrown;
+    };
+    std::vector<FileRead> reads(files.size());
+    auto readOne = [&](std::size_t n) {
+        const fs::path& file = files[n];
+        FileRead& r = reads[n];
+        try {
+            Context ictx{file.string(), "item '" + file.stem().string() + "'", &r.errors, 0};
+            r.j = readJson(file, ictx, texts);
+            if (!(r.j && r.j->is_object() && r.j->contains("template"))) {
+                r.item = readItem(r.j ? &*r.j : nullptr, file, file.stem().string(), ictx);
+                r.j.reset();
+            }
+            r.count = ictx.count;
+        } catch (...) {
+            r.thrown = std::current_exception();
         }
-        count += ictx.count;
+    };
+    const std::size_t workers =
+        std::min<std::size_t>({8, std::max(1u, std::thread::hardware_concurrency()), (files.size() + 31) / 32});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t n; (n = next++) < files.size();) readOne(n);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    std::vector<ItemDesc> read;
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        FileRead& r = reads[n];
+        if (r.thrown) std::rethrow_exception(r.thrown);
+        errors.insert(errors.end(), std::make_move_iterator(r.errors.begin()), std::make_move_iterator(r.errors.end()));
+        count += r.count;
+        if (r.j) {
+            Context ictx{files[n].string(), "item '" + files[n].stem().string() + "'", &errors, 0};
+            addToInstance(*r.j, files[n], instances, ictx);
+            count += ictx.count;
+        } else if (r.item) {
+            read.push_back(std::move(*r.item));
+        }
     }
     for (auto& [name, inst] : instances) {
         std::string where = inst.file.string() + (inst.additions.empty() ? "" : " + " + inst.additions);
