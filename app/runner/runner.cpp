@@ -138,6 +138,8 @@ void Runner::resetStore() {
             tempDir_ = tmpl;
         }
     }
+    // The store in use goes first: its writer must not bring the file back afterwards.
+    engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
     std::error_code ec;
     if (options_.dataDir.empty()) {
         std::filesystem::remove(prefsFile(), ec);
@@ -153,7 +155,6 @@ void Runner::resetStore() {
             break;
         }
     }
-    engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
     presets_.clear();
 }
 

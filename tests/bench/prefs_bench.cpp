@@ -1,10 +1,13 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/runtime.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/vfs.h>
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,31 +21,62 @@ std::string storedMap(int entries, int modulo) {
     return map.dump();
 }
 
-// One write-through change in a store holding what a player's store holds.
-void BM_FilePrefStoreSetInt(benchmark::State& state) {
-    std::string tmpl = (fs::temp_directory_path() / "tailwag-prefs-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) {
-        state.SkipWithError("cannot create a temp folder");
-        return;
+// What a player's store holds.
+void fill(engine::PrefStore& store) {
+    store.setInt("InitState", 1);
+    store.setString("LevelsState", storedMap(100, 3));
+    store.setString("AchievementsState", storedMap(100, 2));
+    store.setString("AchievementsIsNew", storedMap(100, 2));
+    store.setString("LevelTipsState", storedMap(100, 4));
+    store.setInt("IsStory01Played", 1);
+    store.setInt("IsStory02Played", 0);
+    store.setInt("IsStory03Played", 0);
+    store.setInt("IsHelpPlayed", 1);
+    store.setInt("IsXunZhangGet", 0);
+    store.setString("LifeTime", "123456");
+    store.setInt("IsRated", 0);
+    store.setString("userID", "0f6c2b1e-8d3a-4f5b-9c7e-1a2b3c4d5e6f");
+    store.setString("Zarvo1Language", "Chinese");
+}
+
+// A temp folder in $TMPDIR (else /tmp), removed at the end; the label says
+// whether it is in memory, so a figure is never taken on /dev/shm by mistake.
+class BenchFolder {
+public:
+    explicit BenchFolder(benchmark::State& state) {
+        std::string tmpl = (fs::temp_directory_path() / "tailwag-prefs-bench-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            state.SkipWithError("cannot create a temp folder");
+            return;
+        }
+        dir_ = tmpl;
+        struct statfs fsInfo {};
+        constexpr long kTmpfs = 0x01021994;
+        const bool memory = ::statfs(dir_.c_str(), &fsInfo) == 0 && static_cast<long>(fsInfo.f_type) == kTmpfs;
+        state.SetLabel((memory ? "in memory: " : "on disk: ") + dir_.parent_path().string());
+        engine::Log::setEcho(false);
     }
-    const fs::path dir = tmpl;
-    engine::Log::setEcho(false);
+    ~BenchFolder() {
+        engine::Log::setEcho(true);
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    bool ok() const { return !dir_.empty(); }
+    fs::path file() const { return dir_ / "prefs.json"; }
+
+private:
+    fs::path dir_;
+};
+
+// One change in a store holding what a player's store holds (no write).
+void BM_FilePrefStoreSetInt(benchmark::State& state) {
+    BenchFolder folder(state);
+    if (!folder.ok()) return;
     {
-        engine::FilePrefStore store(dir / "prefs.json");
-        store.setInt("InitState", 1);
-        store.setString("LevelsState", storedMap(100, 3));
-        store.setString("AchievementsState", storedMap(100, 2));
-        store.setString("AchievementsIsNew", storedMap(100, 2));
-        store.setString("LevelTipsState", storedMap(100, 4));
-        store.setInt("IsStory01Played", 1);
-        store.setInt("IsStory02Played", 0);
-        store.setInt("IsStory03Played", 0);
-        store.setInt("IsHelpPlayed", 1);
-        store.setInt("IsXunZhangGet", 0);
-        store.setString("LifeTime", "123456");
-        store.setInt("IsRated", 0);
-        store.setString("userID", "0f6c2b1e-8d3a-4f5b-9c7e-1a2b3c4d5e6f");
-        store.setString("Zarvo1Language", "Chinese");
+        engine::FilePrefStore store(folder.file());
+        fill(store);
         int value = 0;
         for (auto _ : state) {
             store.setInt("TiLiNum", ++value);
@@ -52,10 +86,35 @@ void BM_FilePrefStoreSetInt(benchmark::State& state) {
             }
         }
     }
-    engine::Log::setEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_FilePrefStoreSetInt)->Unit(benchmark::kMicrosecond);
+
+// One engine frame of an empty world, with the game's store; the argument says
+// whether the frame changes the store (stamina, a setting, an ending), whose
+// changes the frame's end hands on to be written.
+void BM_FrameOfTheStore(benchmark::State& state) {
+    BenchFolder folder(state);
+    if (!folder.ok()) return;
+    const bool changes = state.range(0) != 0;
+    auto& rt = engine::Runtime::get();
+    rt.reset();
+    {
+        auto owned = std::make_unique<engine::FilePrefStore>(folder.file());
+        engine::FilePrefStore& store = *owned;
+        fill(store);
+        engine::Preferences::setStore(std::move(owned));
+        engine::Preferences::sync();
+        int value = 0;
+        for (auto _ : state) {
+            if (changes) engine::Preferences::setInt("TiLiNum", ++value);
+            rt.frame(1.0 / 60);
+        }
+        engine::Preferences::sync();
+        if (!store.lastWriteOk()) state.SkipWithError("write failed");
+    }
+    engine::Preferences::setStore(nullptr);
+    rt.reset();
+}
+BENCHMARK(BM_FrameOfTheStore)->ArgName("changes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

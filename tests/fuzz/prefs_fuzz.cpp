@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto levels = DataController::readMap("LevelsState");
     levels["Level_Bird"] = 1;
     DataController::writeMap("LevelsState", levels);
-    store.flush();
+    store.sync();
     fuzz::check(store.lastWriteOk(), "the change was written");
 
     engine::FilePrefStore again(file);

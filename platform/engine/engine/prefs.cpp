@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -206,8 +209,9 @@ bool parseStore(const std::string& text, std::map<std::string, PrefStore::Value,
     return true;
 }
 
-// The JSON of the whole store, as written.
-std::string storeBytes(const std::map<std::string, PrefStore::Value, std::less<>>& values, const fs::path& file) {
+// The JSON of the whole store, as written; `replaced` when a key or text was not
+// valid UTF-8 and went out with replacement characters.
+std::string storeBytes(const std::map<std::string, PrefStore::Value, std::less<>>& values, bool& replaced) {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : values) {
         const std::string& key = entry.first;  // a named variable: clang 14 cannot capture a structured binding
@@ -217,8 +221,7 @@ std::string storeBytes(const std::map<std::string, PrefStore::Value, std::less<>
     try {
         bytes = doc.dump(1, '\t', false);
     } catch (const nlohmann::json::type_error&) {
-        Log::warning("prefs: a key or text for " + file.string() +
-                     " is not valid UTF-8; it is written with replacement characters");
+        replaced = true;
         bytes = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
     }
     bytes += '\n';
@@ -294,15 +297,117 @@ private:
     Key key_;
 };
 
+// The writer thread: one state waits at most (a newer one replaces it), results
+// go back to the main thread in order.
+class FilePrefStore::Writer {
+public:
+    explicit Writer(FilePrefStore& store) : store_(store), thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // False when it replaced a state still waiting (whose result then never comes).
+    bool hand(Values state) {
+        bool fresh = false;
+        {
+            std::lock_guard lock(mutex_);
+            fresh = !waiting_.has_value();
+            waiting_ = std::move(state);
+        }
+        wake_.notify_one();
+        return fresh;
+    }
+    std::vector<Outcome> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+    }
+    // Waits for the write under way only, and takes back a state still waiting
+    // (true then): the caller writes a newer one itself, without a hand-off.
+    bool settle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !writing_; });
+        return std::exchange(waiting_, std::nullopt).has_value();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            Values state;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || waiting_.has_value(); });
+                if (!waiting_) return;
+                state = std::move(*waiting_);
+                waiting_.reset();
+                writing_ = true;
+            }
+            Outcome o = store_.write(state);
+            {
+                std::lock_guard lock(mutex_);
+                done_.push_back(std::move(o));
+                writing_ = false;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    FilePrefStore& store_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<Values> waiting_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::vector<Outcome> done_;
+    std::thread thread_;  // last: starts once the rest is made
+};
+
+namespace {
+// The lock's file, beside the store's.
+fs::path lockPath(const fs::path& file) {
+    fs::path path = file;
+    path += ".lock";
+    return path;
+}
+}  // namespace
+
 FilePrefStore::FilePrefStore(fs::path file, Clock clock) : file_(std::move(file)), clock_(std::move(clock)) { load(); }
 
-FilePrefStore::~FilePrefStore() { sync(); }
+FilePrefStore::~FilePrefStore() {
+    sync();
+    writer_.reset();
+}
 
 double FilePrefStore::now() const { return clock_ ? clock_() : Runtime::get().realTime(); }
 
 void FilePrefStore::load() {
-    // Temp files are another writer's while that one may still run: removed only under the lock.
-    if (lockFolder() && lock_) removeLeftoverTemps();
+    std::string why;
+    switch (FolderLock::take(lockPath(file_), lock_, why)) {
+    case FolderLock::Result::Held:
+        // Temp files are another writer's while that one may still run: removed only under the lock.
+        removeLeftoverTemps();
+        break;
+    case FolderLock::Result::NoFolder:  // nothing to guard yet: taken at the first write
+        break;
+    case FolderLock::Result::Busy:
+        stopSaving("another game is running on " + folderOf(file_).string());
+        break;
+    case FolderLock::Result::Failed:
+        // Without a lock the store still saves, as it would on a file system without locks.
+        lockFailed_ = true;
+        Log::warning("prefs: " + why + "; a second game on this folder would not be noticed");
+        break;
+    }
     FileRead read = readSmallFile(file_, kMaxFileBytes);
     switch (read.status) {
     case ReadStatus::Missing:
@@ -318,7 +423,7 @@ void FilePrefStore::load() {
     case ReadStatus::Ok:
         break;
     }
-    std::map<std::string, Value, std::less<>> loaded;
+    Values loaded;
     std::vector<std::string> dropped;
     std::string reason;
     if (!parseStore(read.bytes, loaded, reason, dropped, droppedKeys_)) {
@@ -328,6 +433,7 @@ void FilePrefStore::load() {
     }
     values_ = std::move(loaded);
     if (dropped.empty()) {
+        written_ = values_;
         Log::info("prefs: read " + file_.string() + " (" + keysText(values_.size()) + ")");
         return;
     }
@@ -338,32 +444,11 @@ void FilePrefStore::load() {
         Log::warning(droppedText_ + "; the file is left as it is");
         return;
     }
-    // The file is rewritten with only what the store holds, after a copy of it is kept aside.
+    // The file is rewritten at once with only what the store holds, after a copy of it is kept aside.
     original_ = std::move(read.bytes);
-    pending_ = true;
-    write();
+    apply(write(values_));
     if (original_)
         Log::warning(droppedText_ + "; the file stays as it is until a copy of it is kept aside and it is rewritten");
-}
-
-bool FilePrefStore::lockFolder() {
-    fs::path path = file_;
-    path += ".lock";
-    std::string why;
-    switch (FolderLock::take(path, lock_, why)) {
-    case FolderLock::Result::Held:
-    case FolderLock::Result::NoFolder:  // nothing to guard yet; taken at the first write
-        return true;
-    case FolderLock::Result::Busy:
-        stopSaving("another game is running on " + folderOf(file_).string());
-        return false;
-    case FolderLock::Result::Failed:
-        break;
-    }
-    // Without a lock the store still saves, as it would on a file system without locks.
-    Log::warning("prefs: " + why + "; a second game on this folder would not be noticed");
-    lockFailed_ = true;
-    return true;
 }
 
 void FilePrefStore::stopSaving(std::string why) {
@@ -436,65 +521,134 @@ void FilePrefStore::setAsideDamaged(const std::string& reason) {
     Log::error(head + "; no free name to keep it aside; starting with an empty store");
 }
 
-void FilePrefStore::changed() { pending_ = true; }
+void FilePrefStore::changed() { dirty_ = true; }
 
 void FilePrefStore::flush() {
-    if (!pending_ || !notSaving_.empty()) return;
+    collect();
+    if (!notSaving_.empty()) return;
+    const bool retry = failed_ && inFlight_ == 0;
+    if (!dirty_ && !retry) return;
     // A failed write is tried again at a bounded pace, not every frame.
     if (failedWrites_ > 0 && now() < retryAt_) return;
-    write();
+    handOver();
 }
 
 void FilePrefStore::sync() {
-    if (!pending_ || !notSaving_.empty()) return;
-    write();
+    // The last write is made here, once the writer is out of the way: a quit
+    // waits for no thread to be woken.
+    bool takenBack = false;
+    if (writer_ && writer_->settle()) {
+        takenBack = true;
+        --inFlight_;
+    }
+    collect();
+    if (!notSaving_.empty() || !(dirty_ || failed_ || takenBack)) return;
+    dirty_ = false;
+    failed_ = false;
+    apply(write(values_));
 }
 
-void FilePrefStore::write() {
-    ++writes_;
-    const fs::path dir = folderOf(file_);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::string error;
-    if (ec) {
-        error = "cannot create the folder " + dir.string() + ": " + ec.message();
-    } else {
-        if (!lock_ && !lockFailed_ && !lockFolder()) return;  // another game took the folder first
-        const std::string bytes = storeBytes(values_, file_);
-        if (!original_) {
-            error = replaceFile(file_, bytes, true);
-        } else {
-            // At every moment the original or its copy aside holds what the player had.
-            fs::path tmp;
-            error = writeTempFile(file_, bytes, true, tmp);
-            if (error.empty()) {
-                const fs::path aside = keepCopyAside(error);
-                if (aside.empty()) {
-                    ::unlink(tmp.c_str());
-                } else {
-                    setAside_ = aside;
-                    original_.reset();
-                    Log::warning(droppedText_ + "; kept the file aside as " + aside.string());
-                    error = renameOver(tmp, file_, true);
-                }
-            }
-        }
+void FilePrefStore::waitForWrites() {
+    if (writer_) writer_->waitIdle();
+    collect();
+}
+
+void FilePrefStore::handOver() {
+    dirty_ = false;
+    failed_ = false;
+    if (!writer_) writer_ = std::make_unique<Writer>(*this);
+    // A copy: the frames go on changing the store while it is written.
+    if (writer_->hand(values_)) ++inFlight_;
+}
+
+void FilePrefStore::collect() {
+    if (!writer_) return;
+    for (const Outcome& o : writer_->take()) {
+        --inFlight_;
+        apply(o);
     }
-    lastWriteOk_ = error.empty();
+}
+
+void FilePrefStore::apply(const Outcome& o) {
+    if (o.busy) {
+        stopSaving("another game is running on " + folderOf(file_).string());
+        return;
+    }
+    if (!o.lockTrouble.empty())
+        Log::warning("prefs: " + o.lockTrouble + "; a second game on this folder would not be noticed");
+    if (o.replacedBadUtf8)
+        Log::warning("prefs: a key or text for " + file_.string() +
+                     " is not valid UTF-8; it is written with replacement characters");
+    if (!o.aside.empty()) {
+        setAside_ = o.aside;
+        Log::warning(droppedText_ + "; kept the file aside as " + o.aside.string());
+    }
+    if (o.tried) ++writes_;
+    lastWriteOk_ = o.error.empty();
     if (!lastWriteOk_) {
+        failed_ = true;
         retryAt_ = now() + kRetryAfter;
         // Said once: a full disk would otherwise log every retry.
         if (++failedWrites_ == 1)
-            Log::error("prefs: cannot write " + file_.string() + ": " + error +
+            Log::error("prefs: cannot write " + file_.string() + ": " + o.error +
                        "; changes are kept in memory only until a write succeeds");
         return;
     }
-    pending_ = false;
+    failed_ = false;
     if (failedWrites_ > 0) {
         Log::info("prefs: wrote " + file_.string() + " again after " + std::to_string(failedWrites_) +
                   (failedWrites_ == 1 ? " failed write" : " failed writes"));
         failedWrites_ = 0;
     }
+}
+
+FilePrefStore::Outcome FilePrefStore::write(const Values& state) {
+    Outcome o;
+    // A write that changes no key is no write.
+    if (!original_ && written_ && *written_ == state) return o;
+    o.tried = true;
+    const fs::path dir = folderOf(file_);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        o.error = "cannot create the folder " + dir.string() + ": " + ec.message();
+        return o;
+    }
+    if (!lock_ && !lockFailed_) {
+        std::string why;
+        switch (FolderLock::take(lockPath(file_), lock_, why)) {
+        case FolderLock::Result::Held:
+        case FolderLock::Result::NoFolder:
+            break;
+        case FolderLock::Result::Busy:  // another game took the folder first
+            o.tried = false;
+            o.busy = true;
+            return o;
+        case FolderLock::Result::Failed:
+            lockFailed_ = true;
+            o.lockTrouble = why;
+            break;
+        }
+    }
+    const std::string bytes = storeBytes(state, o.replacedBadUtf8);
+    if (!original_) {
+        o.error = replaceFile(file_, bytes, true);
+    } else {
+        // At every moment the original or its copy aside holds what the player had.
+        fs::path tmp;
+        o.error = writeTempFile(file_, bytes, true, tmp);
+        if (o.error.empty()) {
+            o.aside = keepCopyAside(o.error);
+            if (o.aside.empty()) {
+                ::unlink(tmp.c_str());
+            } else {
+                original_.reset();
+                o.error = renameOver(tmp, file_, true);
+            }
+        }
+    }
+    if (o.error.empty()) written_ = state;
+    return o;
 }
 
 // ---------------------------------------------------------------------------

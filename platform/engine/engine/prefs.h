@@ -1,10 +1,11 @@
 #pragma once
 // The preference store: integers and texts by key. Missing keys read 0 and "".
-// The file-backed store gathers the changes and writes them all at once when
-// flushed (temp file, fsync, rename, fsync of the folder); the engine flushes
-// at the end of every frame and after a scene load, and syncs at a reset, so a
-// crash loses at most the changes of the frame it came in. It never crashes on a
-// damaged file.
+// The file-backed store gathers the changes and, when flushed, hands them to a
+// writer thread of its own that writes them all at once (temp file, fsync,
+// rename, fsync of the folder), so no frame waits on the disk; the engine
+// flushes at the end of every frame and after a scene load, and syncs (waits
+// for the writer) at a reset. A crash loses at most the changes not yet
+// written. It never crashes on a damaged file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,7 @@ class FolderLock;
 
 class FilePrefStore : public PrefStore {
 public:
+    using Values = std::map<std::string, Value, std::less<>>;
     // Seconds on the clock that paces retries; the engine's real clock when empty.
     using Clock = std::function<double()>;
     // A failed write is tried again this long after, not every frame.
@@ -61,23 +63,33 @@ public:
     // saving), removes temp files that interrupted writes left, and loads the
     // file if it exists. A damaged file is moved aside (same folder, suffix
     // ".damaged-<n>"), logged, and the store starts empty; a file with single
-    // unusable entries keeps the valid keys, and is rewritten with them only
-    // once a copy of it is kept aside; the log names the dropped keys, never a
-    // value. A file that exists but cannot be read is left as it is: the store
-    // plays on in memory and says once that progress will not be saved.
+    // unusable entries keeps the valid keys, and is rewritten with them (before
+    // the constructor returns) only once a copy of it is kept aside; the log
+    // names the dropped keys, never a value. A file that exists but cannot be
+    // read is left as it is: the store plays on in memory and says once that
+    // progress will not be saved.
     explicit FilePrefStore(std::filesystem::path file, Clock clock = {});
-    // Writes what is still pending.
+    // Writes what is still pending, then stops the writer.
     ~FilePrefStore() override;
     FilePrefStore(const FilePrefStore&) = delete;
     FilePrefStore& operator=(const FilePrefStore&) = delete;
     const std::filesystem::path& file() const { return file_; }
+    // Hands the changes since the last hand-over to the store's writer thread,
+    // which writes them (temp file, fsync, rename, fsync of the folder) while
+    // the frames go on; a newer state replaces one still waiting.
     void flush() override;
+    // Writes what is pending now, whatever the retry pace, once the writer has
+    // finished the write under way; returns when it is written (or failed).
     void sync() override;
-    // Whether changes wait to be written (also after a failed write).
-    bool pending() const { return pending_; }
-    // True when the last write reached the disk.
+    // Waits until the writer has written (or failed to write) what it was
+    // handed, and takes its results (the outcomes below, the log lines).
+    void waitForWrites();
+    // Whether changes are not known to be written yet (also after a failed write).
+    bool pending() const { return dirty_ || inFlight_ > 0 || failed_; }
+    // True when the last write the store knows of reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
-    // Whole-file writes tried so far (each one temp file, two syncs, a rename).
+    // Whole-file writes tried so far (each one temp file, two syncs, a rename);
+    // a state equal to the one written is not written again.
     std::uint64_t writes() const { return writes_; }
     // Where a damaged file was kept aside, empty if none.
     const std::filesystem::path& setAside() const { return setAside_; }
@@ -89,30 +101,51 @@ protected:
     void changed() override;
 
 private:
+    class Writer;
+    // What one write did, said on the main thread (the log is not for the writer).
+    struct Outcome {
+        bool tried = false;
+        std::string error;             // empty: written (or nothing to write)
+        std::filesystem::path aside;   // the copy of the original kept aside by this write
+        bool busy = false;             // another game holds the folder: nothing written
+        std::string lockTrouble;       // the lock could not be taken (the write went ahead)
+        bool replacedBadUtf8 = false;
+    };
+
     void load();
-    // Takes the folder's lock when it is free; false (and no more saving) when another game holds it.
-    bool lockFolder();
     void stopSaving(std::string why);
     void removeLeftoverTemps();
-    void write();
+    void handOver();
+    void collect();
+    void apply(const Outcome& o);
+    // Writes one state: on the writer thread, or on the main thread while the
+    // writer is idle with nothing waiting (the constructor, a sync).
+    Outcome write(const Values& state);
     // The first free "<file>.damaged-<n>", made to hold the original bytes; empty (and why) on failure.
     std::filesystem::path keepCopyAside(std::string& why);
     void setAsideDamaged(const std::string& reason);
     double now() const;
-    bool lockFailed_ = false;
+
     std::filesystem::path file_;
     Clock clock_;
-    std::shared_ptr<FolderLock> lock_;
+    std::unique_ptr<Writer> writer_;
+    // Main thread.
     std::filesystem::path setAside_;
-    // The file as read, while it still has to be kept aside before the first rewrite.
-    std::optional<std::string> original_;
     std::string droppedText_;  // the dropped entries, for the log
     std::string notSaving_;
-    bool pending_ = false;
+    bool dirty_ = false;       // changed since the last hand-over
+    int inFlight_ = 0;         // handed over, result not taken yet
+    bool failed_ = false;      // the last result taken was a failure
     bool lastWriteOk_ = true;
     std::uint64_t writes_ = 0;
     int failedWrites_ = 0;
     double retryAt_ = 0;
+    // Used by write() only.
+    std::shared_ptr<FolderLock> lock_;
+    bool lockFailed_ = false;
+    // The file as read, while it still has to be kept aside before the first rewrite.
+    std::optional<std::string> original_;
+    std::optional<Values> written_;  // the state the file holds
 };
 
 // The store the game uses; a memory store until the application sets one.

@@ -14,9 +14,12 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -41,6 +44,12 @@ std::string readBytes(const fs::path& p) {
 void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A frame's end, then what it handed to the writer written.
+void flushAndWait(FilePrefStore& s) {
+    s.flush();
+    s.waitForWrites();
 }
 
 class CountingStore : public PrefStore {
@@ -202,17 +211,17 @@ TEST_F(PrefFileTest, WritesAndReadsBackInAFreshStore) {
 TEST_F(PrefFileTest, ChangesWaitForTheFlushAndGoInOneWrite) {
     const fs::path file = dir_ / "prefs.json";
     FilePrefStore s(file);
-    s.flush();
+    flushAndWait(s);
     EXPECT_EQ(s.writes(), 0u);  // nothing changed, nothing written
     for (int i = 0; i < 13; ++i) s.setInt("key" + std::to_string(i), i);
     s.setString("userID", "abc");
     s.deleteKey("key0");
     EXPECT_TRUE(s.pending());
     EXPECT_FALSE(fs::exists(file));
-    s.flush();
+    flushAndWait(s);
     EXPECT_FALSE(s.pending());
     EXPECT_EQ(s.writes(), 1u);
-    s.flush();
+    flushAndWait(s);
     EXPECT_EQ(s.writes(), 1u);
     FilePrefStore again(file);
     EXPECT_EQ(again.entries().size(), 13u);
@@ -267,7 +276,7 @@ TEST_F(PrefFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
         // The store is usable as on a first run.
         s.setInt("TiLiNum", 3);
-        s.flush();
+        flushAndWait(s);
         EXPECT_TRUE(s.lastWriteOk());
         EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 3);
     }
@@ -386,7 +395,7 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         c.block(c.file);
         logged_.clear();
         s.setString("userID", "secret-7781");
-        s.flush();
+        flushAndWait(s);
         EXPECT_FALSE(s.lastWriteOk());
         const auto errors = lines(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
@@ -401,7 +410,7 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         for (int i = 0; i < 50; ++i) {
             clock.advance(FilePrefStore::kRetryAfter);
             s.setInt("counter", i);
-            s.flush();
+            flushAndWait(s);
         }
         EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
 
@@ -410,14 +419,14 @@ TEST_F(PrefFileTest, FailedWriteIsLoggedAndReported) {
         logged_.clear();
         clock.advance(FilePrefStore::kRetryAfter);
         s.setInt("TiLiNum", 2);
-        s.flush();
+        flushAndWait(s);
         EXPECT_TRUE(s.lastWriteOk());
         EXPECT_EQ(lines(LogLevel::Info).size(), 1u);
         s.setInt("TiLiNum", 3);
-        s.flush();
+        flushAndWait(s);
         EXPECT_EQ(lines(LogLevel::Info).size(), 1u);
         s.setInt("TiLiNum", 2);
-        s.flush();
+        flushAndWait(s);
         FilePrefStore again(c.file);
         EXPECT_EQ(again.getString("userID"), "secret-7781");
         EXPECT_EQ(again.getInt("TiLiNum"), 2);
@@ -436,11 +445,11 @@ std::string longText(int counter) {
     FilePrefStore s(file);
     int counter = s.getInt("counter");
     for (;;) {
-        // One frame's changes, then the write at its end.
+        // One frame's changes, then their write by the writer (waited for: each byte sent is one write done).
         ++counter;
         s.setInt("counter", counter);
         s.setString("long", longText(counter));
-        s.flush();
+        flushAndWait(s);
         char done = 1;
         if (::write(progressFd, &done, 1) != 1) ::_exit(2);
     }
@@ -605,7 +614,7 @@ TEST_F(PrefFileTest, AFailedWriteStaysPendingAndIsTriedAgainAtABoundedPace) {
     {
         FilePrefStore s(file, [&clock] { return clock.now(); });
         s.setInt("TiLiNum", 95);
-        s.flush();
+        flushAndWait(s);
         EXPECT_FALSE(s.lastWriteOk());
         EXPECT_TRUE(s.pending());
         const auto tried = s.writes();
@@ -613,15 +622,15 @@ TEST_F(PrefFileTest, AFailedWriteStaysPendingAndIsTriedAgainAtABoundedPace) {
         for (int frame = 1; frame * (1.0 / 60) < FilePrefStore::kRetryAfter - 1e-6; ++frame) {
             clock.advance(1.0 / 60);
             if (frame % 10 == 0) s.setInt("LifeTime", frame);
-            s.flush();
+            flushAndWait(s);
         }
         EXPECT_EQ(s.writes(), tried);
         full = false;
-        s.flush();
+        flushAndWait(s);
         EXPECT_TRUE(s.pending()) << "tried before its time";
         EXPECT_FALSE(fs::exists(file));
         clock.advance(1.0 / 30);
-        s.flush();
+        flushAndWait(s);
         EXPECT_TRUE(s.lastWriteOk());
         EXPECT_FALSE(s.pending());
         EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 95);
@@ -629,7 +638,7 @@ TEST_F(PrefFileTest, AFailedWriteStaysPendingAndIsTriedAgainAtABoundedPace) {
         // A quit writes what a failed write left, without waiting for the retry time.
         full = true;
         s.setInt("TiLiNum", 90);
-        s.flush();
+        flushAndWait(s);
         EXPECT_FALSE(s.lastWriteOk());
         full = false;
     }
@@ -651,7 +660,7 @@ void expectUnreadableStoreLeftAlone(const fs::path& file, const std::string& why
         EXPECT_NE(s.notSaving().find(file.string()), std::string::npos) << s.notSaving();
         EXPECT_TRUE(s.setAside().empty());
         s.setInt("TiLiNum", 100);
-        s.flush();
+        flushAndWait(s);
         s.sync();
         EXPECT_EQ(s.writes(), 0u);
     }
@@ -720,7 +729,7 @@ TEST_F(PrefFileTest, ASecondGameOnTheFolderPlaysWithoutSaving) {
         EXPECT_NE(s.notSaving().find("another game is running"), std::string::npos) << s.notSaving();
         EXPECT_TRUE(fs::exists(temp));
         s.setInt("Level", 1);
-        s.flush();
+        flushAndWait(s);
         EXPECT_EQ(s.writes(), 0u);
         EXPECT_EQ(lines(LogLevel::Error).size(), 1u);
     }
@@ -734,6 +743,80 @@ TEST_F(PrefFileTest, ASecondGameOnTheFolderPlaysWithoutSaving) {
         s.setInt("Level", 9);
     }
     EXPECT_EQ(FilePrefStore(file).getInt("Level"), 9);
+}
+
+TEST_F(PrefFileTest, AFrameNeverWaitsForTheWriteAndTheLastStateWins) {
+    const fs::path file = dir_ / "prefs.json";
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false, released = false, heldTooLong = false;
+    // The writer is held inside its first write, before the temp file's sync.
+    Faults faults([&](engine::FileOp op, const fs::path& p) {
+        if (op != engine::FileOp::Sync || p.filename().string().find(".tmp-") == std::string::npos) return 0;
+        std::unique_lock lock(mutex);
+        if (released) return 0;
+        holding = true;
+        cv.notify_all();
+        // Bounded only so that a frame that waits for the writer fails the test instead of hanging it.
+        heldTooLong = !cv.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        return 0;
+    });
+    FilePrefStore s(file);
+    s.setInt("TiLiNum", 1);
+    s.flush();
+    {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return holding; });
+    }
+    // Frames go on while the write is held; each hands over a newer state.
+    for (int v = 2; v <= 5; ++v) {
+        s.setInt("TiLiNum", v);
+        s.flush();
+    }
+    EXPECT_TRUE(s.pending());
+    EXPECT_FALSE(fs::exists(file));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    cv.notify_all();
+    s.waitForWrites();
+    EXPECT_FALSE(heldTooLong);
+    EXPECT_FALSE(s.pending());
+    EXPECT_EQ(s.writes(), 2u) << "the held state, then only the last one";
+    EXPECT_EQ(FilePrefStore(file).getInt("TiLiNum"), 5);
+}
+
+TEST_F(PrefFileTest, AStateEqualToTheWrittenOneIsNotWrittenAgain) {
+    const fs::path file = dir_ / "prefs.json";
+    writeBytes(file, R"({"Level": 7, "userID": "abc"})");
+    FilePrefStore s(file);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint64_t writes;  // after the frame's end
+    };
+    const std::vector<Step> steps = {
+        {"the value it has", [&] { s.setInt("Level", 7); }, 0},
+        {"changed and changed back", [&] {
+             s.setInt("Level", 8);
+             s.setInt("Level", 7);
+         }, 0},
+        {"a new value", [&] { s.setInt("Level", 9); }, 1},
+        {"the same again", [&] {
+             s.setString("userID", "abc");
+             s.setInt("Level", 9);
+         }, 1},
+        {"a key gone", [&] { s.deleteKey("userID"); }, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        flushAndWait(s);
+        EXPECT_EQ(s.writes(), step.writes);
+        EXPECT_FALSE(s.pending());
+    }
+    EXPECT_FALSE(FilePrefStore(file).hasKey("userID"));
 }
 
 }  // namespace
