@@ -139,7 +139,9 @@ std::vector<Screen> levelScreens() {
 }
 
 // The first paint of a screen: a painter that has kept nothing yet (the
-// fonts' own faces stay open, as in a window that has shown other screens).
+// fonts' own faces stay open, as in a window that has shown other screens),
+// given the window's frame budget, and the paints that finish what it left
+// out. The time is all of them; `steps` their number, `longest_ms` the longest.
 void BM_ScreenFirstPaint(benchmark::State& state, const Screen& screen, int width, int height) {
     engine::Log::setEcho(false);
     runner::Runner r(options());
@@ -152,20 +154,33 @@ void BM_ScreenFirstPaint(benchmark::State& state, const Screen& screen, int widt
     desktop::DrawList list;
     const auto& root = ui::root();
     std::size_t bytes = 0;
+    double steps = 0, longest = 0;
     for (auto _ : state) {
         auto painter = std::make_unique<desktop::Painter>(surface, desktop::FontBook::shared());
+        painter->setFrameBudget(desktop::Painter::kWindowFrameBudget);
         list.clear();
         desktop::collectRoot(root, list);
         desktop::collectWidgets(list);
-        painter->paint(list, root.width(), root.height());
+        double most = 0;
+        for (bool first = true; first || painter->unfinished(); first = false) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (first) painter->paint(list, root.width(), root.height());
+            else painter->finish(list, root.width(), root.height());
+            most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++steps;
+        }
+        longest += most;
         benchmark::DoNotOptimize(surface->pixels);
         state.PauseTiming();
         bytes = painter->cachedBytes();
         painter.reset();
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["items"] = static_cast<double>(list.size());
     state.counters["cache_MiB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["steps"] = steps / n;
+    state.counters["longest_ms"] = longest / n;
     SDL_FreeSurface(surface);
 }
 

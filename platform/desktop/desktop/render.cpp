@@ -876,6 +876,36 @@ void Painter::paint(const DrawList& list, float designW, float designH) {
     deliver();
 }
 
+bool Painter::finish(const DrawList& list, float designW, float designH) {
+    if (!unfinished()) return false;
+    setup(designW, designH);
+    const SDL_Rect area{0, 0, ow_, oh_};
+    if (!SDL_IntersectRect(&deferred_, &area, &limit_)) {
+        deferred_ = {};
+        return false;
+    }
+    limited_ = true;
+    draw(list);
+    limited_ = false;
+    painted_ = limit_;
+    deliver();
+    return true;
+}
+
+bool Painter::late(const DrawItem& item) {
+    if (budget_ <= 0 || measure_) return false;
+    // Each paint makes one new thing at least, however late: the picture always gets finished.
+    if (!madeNew_) return !(madeNew_ = true);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < budget_) return false;
+    deferred_ = unite(deferred_, bounds(item));
+    return true;
+}
+
+bool Painter::hasLine(const void* face, int px, const std::string& line, SDL_Color color) const {
+    return texts_.contains(std::make_tuple(face, px, line, (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b));
+}
+
 bool Painter::repaint(const DrawList& list, const DrawList& before, float designW, float designH) {
     setup(designW, designH);
     // What changed lies between the items both lists begin and end with.
@@ -886,7 +916,7 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
     while (tail < list.size() - head && tail < before.size() - head &&
            sameItem(list[list.size() - 1 - tail], before[before.size() - 1 - tail]))
         ++tail;
-    SDL_Rect changed{};
+    SDL_Rect changed = deferred_;  // what the last paint left out is still to be drawn
     for (const DrawList* l : {&before, &list}) {
         for (std::size_t i = head; i + tail < l->size(); ++i) {
             const DrawItem& it = (*l)[i];
@@ -1030,6 +1060,9 @@ void Painter::hiddenUnder(const DrawList& list) {
 
 void Painter::draw(const DrawList& list) {
     ++paintCount_;
+    started_ = SDL_GetPerformanceCounter();
+    deferred_ = {};
+    madeNew_ = false;
     const int ow = ow_, oh = oh_;
     clip_ = limited_ ? limit_ : SDL_Rect{0, 0, ow, oh};
     if (r_) SDL_RenderSetClipRect(r_, limited_ ? &limit_ : nullptr);
@@ -1716,6 +1749,7 @@ const Painter::Raster* Painter::raster(const std::string& glyph) {
 
 void Painter::glyph(const DrawItem& it) {
     if (measure_) return;
+    if (!rasters_.contains(it.text) && late(it)) return;
     const Raster* r = raster(it.text);
     if (!r || it.color.a == 0) return;
     // The raster's cell fitted in the item's box and centred; its ink where it falls in the cell.
@@ -1728,6 +1762,7 @@ void Painter::glyph(const DrawItem& it) {
         const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
         const GlyphKey key{it.text, q(o.a, 1024), 0, 0, q(o.d, 1024), q(o.tx - static_cast<float>(ax), 4),
                            q(o.ty - static_cast<float>(ay), 4), it.gray};
+        if (!glyphs_.contains(key) && late(it)) return;
         const Resampled& g = resampled(key, *r);
         if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
         return;
@@ -1736,6 +1771,7 @@ void Painter::glyph(const DrawItem& it) {
     const float sy = steadyScale(std::hypot(o.c, o.d)), sx = steadyScale((o.a * o.d - o.b * o.c) / std::hypot(o.c, o.d));
     const float turn = std::atan2(-o.c, o.d), cs = std::cos(turn), sn = std::sin(turn);
     const GlyphKey key{it.text, q(sx, 1024), 0, 0, q(sy, 1024), 0, 0, it.gray};
+    if (!glyphs_.contains(key) && late(it)) return;
     const Resampled& g = resampled(key, *r);
     if (!g.image) return;
     const float dx = static_cast<float>(g.dx), dy = static_cast<float>(g.dy);
@@ -1878,6 +1914,11 @@ const Painter::Layout* Painter::layout(const DrawItem& it, float s) {
     out.face = face;
     out.px = px;
     out.skip = TTF_FontLineSkip(f);
+    for (const auto& l : lines) {
+        int w = 0, h = 0;
+        if (!l.empty()) TTF_SizeUTF8(f, l.c_str(), &w, &h);
+        out.sizes.emplace_back(w, h);
+    }
     out.maxW = maxW;
     out.maxH = maxH;
     out.lines = std::move(lines);
@@ -1900,14 +1941,23 @@ void Painter::text(const DrawItem& it) {
     if (it.valign == 1) y = (maxH - total) * 0.5f;
     else if (it.valign == 2) y = static_cast<float>(maxH - total);
     const bool straight = it.m.axisAligned() && it.m.a > 0 && it.m.d > 0;
-    for (auto& line : lines) {
-        TextTexture* t = lineTexture(face, px, line, it.color);
-        if (t && t->image) {
+    const SDL_Color rgb{it.color.r, it.color.g, it.color.b, 255};
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        // Measuring needs the line's size only, which the layout keeps: its pixels are made when it is drawn.
+        const bool inked = line.find_first_not_of(" \t") != std::string::npos;
+        TextTexture* t = nullptr;
+        if (!measure_ && inked) {
+            if (!hasLine(face, px, line, rgb) && late(it)) return;
+            t = lineTexture(face, px, line, it.color);
+        }
+        if (measure_ ? inked : t && t->image) {
+            const int w = measure_ ? lay->sizes[n].first : t->w, h = measure_ ? lay->sizes[n].second : t->h;
             float x = 0;
-            if (it.halign == 1) x = (maxW - t->w) * 0.5f;
-            else if (it.halign == 2) x = static_cast<float>(maxW - t->w);
+            if (it.halign == 1) x = (maxW - w) * 0.5f;
+            else if (it.halign == 2) x = static_cast<float>(maxW - w);
             // Corners in local units, then to the output.
-            ui::Vec2 c[4] = {{x / s, y / s}, {(x + t->w) / s, y / s}, {(x + t->w) / s, (y + t->h) / s}, {x / s, (y + t->h) / s}};
+            ui::Vec2 c[4] = {{x / s, y / s}, {(x + w) / s, y / s}, {(x + w) / s, (y + h) / s}, {x / s, (y + h) / s}};
             ui::Vec2 o0 = out(it.m, c[0]);
             if (measure_) {
                 for (auto& corner : c) {

@@ -108,6 +108,15 @@ public:
     bool repaint(const DrawList& list, const DrawList& before, float designW, float designH);
     // The output area the last paint or repaint drew in.
     SDL_Rect painted() const { return painted_; }
+    // A paint stops making new pixels (a line's, a glyph's) once it has taken
+    // this long, and leaves out what needed them: a screen full of pictures
+    // never seen before is built over a few frames. 0 (the default): no limit.
+    void setFrameBudget(double seconds) { budget_ = seconds; }
+    static constexpr double kWindowFrameBudget = 0.004;  // what the window gives
+    // What the last paint, repaint or finish left out, and painting it (with
+    // what lies over it) as the budget allows; false when nothing was left.
+    bool unfinished() const { return deferred_.w > 0 && deferred_.h > 0; }
+    bool finish(const DrawList& list, float designW, float designH);
     // Where an item's ink falls, in design units of a designW x designH area
     // painted 1:1 (a text's laid-out lines, a shape's box); empty when it draws nothing.
     SDL_Rect inkBox(const DrawItem& item, float designW, float designH);
@@ -194,6 +203,7 @@ private:
         const void* face = nullptr;  // a FontBook::Face; null when the text cannot be drawn
         int px = 0, skip = 0, maxW = 0, maxH = 0;
         std::vector<std::string> lines;
+        std::vector<std::pair<int, int>> sizes;  // each line's, as drawn
         std::uint64_t used = 0;
         std::size_t bytes = 0;
     };
@@ -202,6 +212,9 @@ private:
     const Layout* layout(const DrawItem& item, float scale);
     void text(const DrawItem& item);
     TextTexture* lineTexture(const void* face, int px, const std::string& line, SDL_Color color);
+    bool hasLine(const void* face, int px, const std::string& line, SDL_Color color) const;
+    // Past the frame budget: the item is left out for finish() (its place noted).
+    bool late(const DrawItem& item);
     // A glyph resampled to a size (upright, or flipped), with where it starts from its anchor.
     struct Resampled {
         Image image;
@@ -255,6 +268,10 @@ private:
     std::map<GlyphKey, Resampled> glyphs_;
     std::map<LayoutKey, Layout> layouts_;
     std::size_t bytes_ = 0;  // in all of them
+    double budget_ = 0;
+    Uint64 started_ = 0;     // when the paint began
+    SDL_Rect deferred_{};    // what it left out
+    bool madeNew_ = false;   // it made something new
     std::uint64_t paintCount_ = 0;
 };
 

@@ -104,6 +104,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
             return false;
         }
         painter_ = std::make_unique<Painter>(renderer_, FontBook::shared());
+        painter_->setFrameBudget(Painter::kWindowFrameBudget);
     }
     updateScreenSize();
     return true;
@@ -130,6 +131,28 @@ bool Window::openSurface() {
     painted_ = shapeOf(surface_);
     surfaceStale_ = false;
     painter_ = std::make_unique<Painter>(surface_, FontBook::shared());
+    // A screen of pictures never seen before is built over a few frames, none of them long.
+    painter_->setFrameBudget(Painter::kWindowFrameBudget);
+    return true;
+}
+
+// What the last paint left out for want of time, painted now and sent.
+bool Window::finishPicture() {
+    const auto& root = ui::root();
+    if (onSurface_) {
+        if (surfaceStale_ || shapeOf(SDL_GetWindowSurface(window_)) != painted_) return false;
+        if (!painter_->finish(shownList_, root.width(), root.height())) return false;
+        const SDL_Rect area = painter_->painted();
+        SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        return true;
+    }
+    if (!canvas_) return present(shownList_, true);
+    if (SDL_SetRenderTarget(renderer_, canvas_) != 0) return false;
+    painter_->finish(shownList_, root.width(), root.height());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
     return true;
 }
 
@@ -268,6 +291,10 @@ bool Window::show() {
     else SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const std::uint64_t sig = signature(list) ^ (static_cast<std::uint64_t>(ow) << 40) ^ (static_cast<std::uint64_t>(oh) << 20);
     if (!dirty_ && sig == shown_) {
+        if (painter_ && painter_->unfinished() && finishPicture()) {
+            stillFrames_ = 0;
+            return true;
+        }
         ++stillFrames_;
         return false;
     }

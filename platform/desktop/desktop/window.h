@@ -67,6 +67,7 @@ private:
     // False when nothing could be painted (no surface at this moment).
     bool present(const DrawList& list, bool full);
     bool openSurface();
+    bool finishPicture();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

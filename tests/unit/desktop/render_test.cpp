@@ -692,3 +692,44 @@ TEST(TurnedRender, TurningKeepsNothingNewAndTheCachesStayWithinTheirBudget) {
     SDL_FreeSurface(s);
     root.reset();
 }
+
+// A paint that runs out of its frame budget leaves out the lines and glyphs it
+// had no time to make; the paints that finish it give the picture one
+// unhurried paint gives.
+TEST(BudgetedRender, APictureBuiltOverSeveralPaintsIsTheWholePicture) {
+    auto& root = ui::root();
+    root.reset();
+    const char* glyphs[] = {"🐕", "🦴", "🍦", "🛸", "🧹", "👵", "🚗", "🐈"};
+    for (int i = 0; i < 16; ++i) {
+        auto img = std::make_shared<ui::Image>();
+        img->setXY(20 + 155.0f * static_cast<float>(i % 8), 40 + 330.0f * static_cast<float>(i / 8));
+        img->setSize(150, 150);
+        auto p = std::make_shared<ui::Picture>();
+        p->glyphs.push_back({glyphs[i % 8]});
+        img->setPicture(p);
+        img->setCaption("犬 " + std::to_string(i));
+        root.addChild(img);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    {
+        desktop::Painter painter(s, desktop::FontBook::shared());
+        painter.setFrameBudget(1e-9);  // past it at once: each paint makes one new picture or line
+        desktop::DrawList list;
+        desktop::collectRoot(root, list);
+        painter.paint(list, 1280, 720);
+        EXPECT_TRUE(painter.unfinished());
+        for (int paints = 0; painter.unfinished() && paints < 200; ++paints) painter.finish(list, 1280, 720);
+        EXPECT_FALSE(painter.unfinished());
+    }
+    SDL_Surface* whole = desktop::renderOffscreen(1280, 720);
+    ASSERT_NE(whole, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+        differing += std::memcmp(static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                                 static_cast<const Uint8*>(whole->pixels) + y * whole->pitch, 1280 * 4) != 0;
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(s);
+    root.reset();
+}
