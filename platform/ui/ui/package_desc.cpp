@@ -6,7 +6,6 @@
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -95,7 +94,7 @@ public:
     ~Fields() {
         if (!ok_) return;
         for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!used_.count(it.key())) ctx_.fail(at(it.key()), "unknown field");
+            if (std::find(used_.begin(), used_.end(), &it.key()) == used_.end()) ctx_.fail(at(it.key()), "unknown field");
     }
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
@@ -107,12 +106,13 @@ public:
 
     const json* get(std::string_view key, bool required = false) {
         if (!ok_) return nullptr;
-        used_.insert(std::string(key));
         auto it = j_.find(key);
         if (it == j_.end()) {
             if (required) fail(key, "missing");
             return nullptr;
         }
+        // Only members present can be unknown: their keys are kept, nothing is copied.
+        used_.push_back(&it.key());
         return &*it;
     }
 
@@ -252,7 +252,7 @@ private:
     std::string path_;
     Context& ctx_;
     bool ok_ = false;
-    std::set<std::string, std::less<>> used_;
+    std::vector<const std::string*> used_;  // the members asked for
 };
 
 std::optional<json> readJson(const std::filesystem::path& file, Context& ctx, const FileTexts* texts) {
@@ -954,6 +954,9 @@ std::optional<ItemDesc> readItem(const json* j, const std::filesystem::path& fil
 
     // Controllers first (gears name them), then children (tracks name them),
     // then transitions, then the actions (they name transitions).
+    // Sized once: a child's description is large, and a grown vector holds up to twice what it needs.
+    if (controllers) item.controllers.reserve(controllers->size());
+    if (children) item.children.reserve(children->size());
     for (std::size_t i = 0; controllers && i < controllers->size(); ++i) {
         std::string path = "controllers[" + std::to_string(i) + "]";
         const json& cj = (*controllers)[i];
