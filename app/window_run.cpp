@@ -107,8 +107,10 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
                   << "tailwag: for a picture of the screen: tailwag --screenshot FILE.png [--script FILE]\n";
         return 1;
     }
-    // A first launch opens every font of the machine: meanwhile the rest starts.
+    // A first launch opens every font of the machine, and the packages take a
+    // while to read: meanwhile the rest starts.
     desktop::FontBook::findInBackground();
+    shell::preloadStartPackages(opt.assets);
     engine::Log::setEcho(opt.echoLog);
     auto& rt = engine::Runtime::get();
     if (!opt.dataDir.empty()) engine::App::setPersistentDataPath(opt.dataDir);
@@ -127,8 +129,6 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
         return made;
     };
     startup::startEngine(std::move(start));
-    // The packages are read while the window and its renderer start.
-    shell::preloadStartPackages(opt.assets);
     auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
     engine::Audio::setBackend(audio);
 
