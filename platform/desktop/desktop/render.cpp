@@ -1122,7 +1122,8 @@ void Painter::trim() {
     gather(texts_);
     gather(sprites_);
     gather(glyphs_);
-    gather(rasters_);
+    for (const auto& [glyph, r] : rasters_)
+        if (r.ink && r.used < paintCount_) ages.emplace_back(r.used, r.bytes);
     gather(layouts_);
     std::sort(ages.begin(), ages.end());
     std::size_t left = bytes_;
@@ -1149,9 +1150,14 @@ void Painter::trim() {
     drop(texts_, [this](TextTexture& t) { release(t.image); });
     drop(sprites_, [this](Sprite& sp) { release(sp.image); });
     drop(glyphs_, [this](Resampled& g) { release(g.image); });
-    drop(rasters_, [](Raster& r) {
-        if (r.ink) pixman_image_unref(r.ink);
-    });
+    // A raster keeps its size and ink box, to draw its copies: only its pixels go.
+    for (auto& [glyph, r] : rasters_)
+        if (r.ink && r.used <= upTo && r.used < paintCount_) {
+            pixman_image_unref(r.ink);
+            r.ink = nullptr;
+            bytes_ -= r.bytes;
+            r.bytes = 0;
+        }
     drop(layouts_, [](Layout&) {});
 }
 
@@ -1706,18 +1712,31 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
     return &it->second;
 }
 
-const Painter::Raster* Painter::raster(const std::string& glyph) {
+const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
     auto found = rasters_.find(glyph);
-    if (found != rasters_.end()) {
-        found->second.used = paintCount_;
-        return found->second.ink ? &found->second : nullptr;
+    if (found == rasters_.end()) {
+        Raster& r = rasters_[glyph];
+        rasterise(r, glyph);
+        r.drawable = r.ink != nullptr;
+        r.used = paintCount_;
+        return r.drawable ? &r : nullptr;
     }
-    Raster& r = rasters_[glyph];
-    r.used = paintCount_;
+    Raster& r = found->second;
+    if (!r.drawable) return nullptr;
+    if (pixels) {
+        // Its pixels go before its copies do: they are only needed to make a copy of another size.
+        if (!r.ink) rasterise(r, glyph);
+        r.used = paintCount_;
+        if (!r.ink) return nullptr;
+    }
+    return &r;
+}
+
+void Painter::rasterise(Raster& r, const std::string& glyph) {
     TTF_Font* f = fonts_.emoji();
-    if (!f || glyph.empty()) return nullptr;
+    if (!f || glyph.empty()) return;
     SDL_Surface* argb = renderLine(f, glyph, SDL_Color{0, 0, 0, 255});
-    if (!argb) return nullptr;
+    if (!argb) return;
     r.cellW = argb->w;
     r.cellH = argb->h;
     SDL_LockSurface(argb);
@@ -1744,13 +1763,12 @@ const Painter::Raster* Painter::raster(const std::string& glyph) {
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
     if (r.ink) bytes_ += r.bytes = static_cast<std::size_t>(r.box.w) * static_cast<std::size_t>(r.box.h) * 4;
-    return r.ink ? &r : nullptr;
 }
 
 void Painter::glyph(const DrawItem& it) {
     if (measure_) return;
     if (!rasters_.contains(it.text) && late(it)) return;
-    const Raster* r = raster(it.text);
+    const Raster* r = raster(it.text, false);
     if (!r || it.color.a == 0) return;
     // The raster's cell fitted in the item's box and centred; its ink where it falls in the cell.
     const float f = std::min(it.w / r->cellW, it.h / r->cellH);
@@ -1762,7 +1780,7 @@ void Painter::glyph(const DrawItem& it) {
         const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
         const GlyphKey key{it.text, q(o.a, 1024), 0, 0, q(o.d, 1024), q(o.tx - static_cast<float>(ax), 4),
                            q(o.ty - static_cast<float>(ay), 4), it.gray};
-        if (!glyphs_.contains(key) && late(it)) return;
+        if (!glyphs_.contains(key) && (late(it) || !(r = raster(it.text, true)))) return;
         const Resampled& g = resampled(key, *r);
         if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
         return;
@@ -1771,7 +1789,7 @@ void Painter::glyph(const DrawItem& it) {
     const float sy = steadyScale(std::hypot(o.c, o.d)), sx = steadyScale((o.a * o.d - o.b * o.c) / std::hypot(o.c, o.d));
     const float turn = std::atan2(-o.c, o.d), cs = std::cos(turn), sn = std::sin(turn);
     const GlyphKey key{it.text, q(sx, 1024), 0, 0, q(sy, 1024), 0, 0, it.gray};
-    if (!glyphs_.contains(key) && late(it)) return;
+    if (!glyphs_.contains(key) && (late(it) || !(r = raster(it.text, true)))) return;
     const Resampled& g = resampled(key, *r);
     if (!g.image) return;
     const float dx = static_cast<float>(g.dx), dy = static_cast<float>(g.dy);

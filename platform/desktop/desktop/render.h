@@ -225,13 +225,16 @@ private:
     // Glyphs: each rasterised once from the emoji face (its ink, premultiplied),
     // then resampled once per size; a turned glyph is its resampled picture turned.
     struct Raster {
-        pixman_image_t* ink = nullptr;
+        pixman_image_t* ink = nullptr;  // null once dropped: made again when a copy needs it
+        bool drawable = false;          // the face has it
         int cellW = 0, cellH = 0;
         SDL_Rect box{};  // the ink within the cell
-        std::uint64_t used = 0;
+        std::uint64_t used = 0;  // its pixels
         std::size_t bytes = 0;
     };
-    const Raster* raster(const std::string& glyph);
+    // Its size and ink box; with `pixels`, its pixels too.
+    const Raster* raster(const std::string& glyph, bool pixels);
+    void rasterise(Raster& r, const std::string& glyph);
     void glyph(const DrawItem& item);
     // Glyph, its axes in output pixels per raster pixel (1/1024), where it starts past the anchor (quarters), grey.
     using GlyphKey = std::tuple<std::string, int, int, int, int, int, int, bool>;
