@@ -611,11 +611,6 @@ inline Uint32 between(Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 fu,
 #endif
 }
 
-// Straight alpha to premultiplied.
-inline Uint32 premultiplied(SDL_Color c) {
-    auto pre = [a = Uint32{c.a}](Uint32 v) { return (v * a + 127) / 255; };
-    return (Uint32{c.a} << 24) | (pre(c.r) << 16) | (pre(c.g) << 8) | pre(c.b);
-}
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, FontBook& fonts) : r_(renderer), fonts_(fonts) {}
