@@ -1671,6 +1671,17 @@ SDL_Surface* renderLine(TTF_Font* f, const std::string& line, SDL_Color color) {
     SDL_FreeSurface(s);
     return argb;
 }
+
+// The box of a locked ARGB surface's pixels that have any ink; empty when none do.
+SDL_Rect inkOf(const SDL_Surface* argb) {
+    const auto* px = static_cast<const Uint32*>(argb->pixels);
+    const int stride = argb->pitch / 4;
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    return x1 >= x0 ? SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : SDL_Rect{};
+}
 }  // namespace
 
 Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line, SDL_Color color) {
@@ -1687,14 +1698,8 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
                 SDL_LockSurface(argb);
                 const auto* px = static_cast<const Uint32*>(argb->pixels);
                 const int stride = argb->pitch / 4;
-                int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-                for (int y = 0; y < argb->h; ++y)
-                    for (int x = 0; x < argb->w; ++x)
-                        if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-                if (x1 >= x0) {
-                    t.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-                    t.image = image(px + y0 * stride + x0, t.ink.w, t.ink.h, argb->pitch);
-                }
+                t.ink = inkOf(argb);
+                if (t.ink.w > 0) t.image = image(px + t.ink.y * stride + t.ink.x, t.ink.w, t.ink.h, argb->pitch);
                 SDL_UnlockSurface(argb);
                 SDL_FreeSurface(argb);
             }
@@ -1737,12 +1742,9 @@ void Painter::rasterise(Raster& r, const std::string& glyph) {
     SDL_LockSurface(argb);
     const auto* px = static_cast<const Uint32*>(argb->pixels);
     const int stride = argb->pitch / 4;
-    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < argb->h; ++y)
-        for (int x = 0; x < argb->w; ++x)
-            if (px[y * stride + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    if (x1 >= x0) {
-        r.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    r.box = inkOf(argb);
+    const int x0 = r.box.x, y0 = r.box.y;
+    if (r.box.w > 0) {
         r.ink = pixman_image_create_bits(PIXMAN_a8r8g8b8, r.box.w, r.box.h, nullptr, 0);
         if (r.ink) {
             auto* to = reinterpret_cast<Uint32*>(pixman_image_get_data(r.ink));
