@@ -16,22 +16,9 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+#include "desktop/window.h"
 
-// The game's test (desktop/window.cpp): GL without a graphics card is rasterised on the CPU.
-bool gpuRendering() {
-    if (const char* named = std::getenv("SDL_RENDER_DRIVER"); named && *named) return true;
-#ifdef __linux__
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
+namespace {
 
 struct Frame {
     SDL_Window* window = nullptr;
@@ -92,7 +79,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         return 1;
     }
-    if (gpuRendering()) {
+    if (desktop::gpuRendering()) {
         frame.renderer = SDL_CreateRenderer(frame.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!frame.renderer) frame.renderer = SDL_CreateRenderer(frame.window, -1, SDL_RENDERER_SOFTWARE);
         if (!frame.renderer) {

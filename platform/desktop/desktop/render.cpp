@@ -879,11 +879,7 @@ bool Painter::finish(const DrawList& list, float designW, float designH) {
         deferred_ = {};
         return false;
     }
-    limited_ = true;
-    draw(list);
-    limited_ = false;
-    painted_ = limit_;
-    deliver();
+    paintLimited(list);
     return true;
 }
 
@@ -929,12 +925,16 @@ bool Painter::repaint(const DrawList& list, const DrawList& before, float design
         paint(list, designW, designH);
         return true;
     }
+    paintLimited(list);
+    return true;
+}
+
+void Painter::paintLimited(const DrawList& list) {
     limited_ = true;
     draw(list);
     limited_ = false;
     painted_ = limit_;
     deliver();
-    return true;
 }
 
 SDL_Rect Painter::pixelBox(const DrawItem& it) const {

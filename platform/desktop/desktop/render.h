@@ -157,6 +157,7 @@ private:
     };
     void setup(float designW, float designH);
     void draw(const DrawList& list);
+    void paintLimited(const DrawList& list);  // draws only inside limit_, then delivers it
     void deliver();  // the painted area from shadow_ to out_
     void hiddenUnder(const DrawList& list);  // marks hidden_
     SDL_Rect clipOf(const DrawItem& clipBegin) const;  // within the clip in force

@@ -34,6 +34,8 @@ std::shared_ptr<engine::Component> pressButtonAt(ui::Vec2 p) {
     return hit;
 }
 
+}  // namespace
+
 // Whether GL would run on a graphics card. Without one it is rasterised on the
 // CPU, more slowly than SDL's own drawing into the window's surface, which also
 // sends only what changed. A renderer named in SDL_RENDER_DRIVER is always taken.
@@ -50,7 +52,6 @@ bool gpuRendering() {
     return true;
 #endif
 }
-}  // namespace
 
 Window::Window() = default;
 

@@ -17,6 +17,10 @@ class Component;
 
 namespace desktop {
 
+// Whether GL would run on a graphics card (a renderer named in SDL_RENDER_DRIVER
+// counts as one); without one the window draws into its own surface.
+bool gpuRendering();
+
 class Painter;
 struct DrawItem;
 using DrawList = std::vector<DrawItem>;

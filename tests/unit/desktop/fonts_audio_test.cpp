@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,30 @@ TEST(Fonts, EveryTextOfTheGameCanBeDrawn) {
     (void)checked;
 }
 
+// XDG_CACHE_HOME pointed at a fresh folder while it lives; put back and removed after.
+struct CacheHome {
+    std::string dir;
+    std::optional<std::string> before;
+    CacheHome() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tailwag-fonts-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) return;
+        dir = tmpl;
+        if (const char* b = std::getenv("XDG_CACHE_HOME")) before = b;
+        ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+    }
+    ~CacheHome() {
+        if (before) ::setenv("XDG_CACHE_HOME", before->c_str(), 1);
+        else ::unsetenv("XDG_CACHE_HOME");
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
 TEST(Fonts, TheChoiceIsKeptAndOnlyTheFacesUsedAreOpen) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "tailwag-fonts-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const char* before = std::getenv("XDG_CACHE_HOME");
-    const std::string saved = before ? before : "";
-    ::setenv("XDG_CACHE_HOME", tmpl.c_str(), 1);
+    CacheHome home;
+    ASSERT_FALSE(home.dir.empty());
+    const std::string tmpl = home.dir;
     const fs::path cache = fs::path(tmpl) / "tailwag" / "fonts.json";
 
     auto sameChoice = [](const FontBook& a, const FontBook& b) {
@@ -192,19 +210,13 @@ TEST(Fonts, TheChoiceIsKeptAndOnlyTheFacesUsedAreOpen) {
     FontBook again;
     FontBook reference;
     sameChoice(again, reference);
-    if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
 }
 
 TEST(Fonts, TheCacheIsNeverWrittenThroughALink) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "tailwag-fonts-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const char* before = std::getenv("XDG_CACHE_HOME");
-    const std::string saved = before ? before : "";
-    ::setenv("XDG_CACHE_HOME", tmpl.c_str(), 1);
+    CacheHome home;
+    ASSERT_FALSE(home.dir.empty());
+    const std::string tmpl = home.dir;
     const fs::path folder = fs::path(tmpl) / "tailwag";
     const fs::path victim = fs::path(tmpl) / "victim";
     for (const char* name : {"fonts.json.tmp", "fonts.json"}) {
@@ -221,10 +233,6 @@ TEST(Fonts, TheCacheIsNeverWrittenThroughALink) {
         for (const auto& entry : fs::directory_iterator(folder))
             EXPECT_EQ(entry.path().filename().string().find("fonts.json.tmp-"), std::string::npos) << entry.path();
     }
-    if (before) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
 }
 
 TEST(Audio, EverySoundNameHasAGeneratedClip) {
