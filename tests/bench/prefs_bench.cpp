@@ -89,6 +89,28 @@ void BM_FilePrefStoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_FilePrefStoreSetInt)->Unit(benchmark::kMicrosecond);
 
+// One change made and waited for (temp file, two syncs, a rename), as a quit
+// or a scene change that finds a write to wait for: the disk's cost per write.
+void BM_FilePrefStoreSyncedWrite(benchmark::State& state) {
+    BenchFolder folder(state);
+    if (!folder.ok()) return;
+    {
+        engine::FilePrefStore store(folder.file());
+        fill(store);
+        store.sync();
+        int value = 0;
+        for (auto _ : state) {
+            store.setInt("TiLiNum", ++value);
+            store.sync();
+            if (!store.lastWriteOk()) {
+                state.SkipWithError("write failed");
+                break;
+            }
+        }
+    }
+}
+BENCHMARK(BM_FilePrefStoreSyncedWrite)->Unit(benchmark::kMillisecond);
+
 // One engine frame of an empty world, with the game's store; the argument says
 // whether the frame changes the store (stamina, a setting, an ending), whose
 // changes the frame's end hands on to be written.
