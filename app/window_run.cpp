@@ -128,6 +128,8 @@ int runWindowed(const runner::Options& opt, double quitAfter, const Boot& boot) 
             for (const auto& line : store.lines()) std::cerr << "tailwag: " << line << "\n";
         return made;
     };
+    // A scene change that finds the store writing keeps the frames going.
+    start.storeWait = engine::Runtime::StoreWait::Frames;
     startup::startEngine(std::move(start));
     auto audio = desktop::MixerAudio::open(desktop::defaultSoundFolders(opt.assets));
     engine::Audio::setBackend(audio);

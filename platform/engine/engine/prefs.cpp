@@ -314,12 +314,13 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     // False when it replaced a state still waiting (whose result then never comes).
-    bool hand(Values state) {
+    bool hand(Values state, std::uint64_t handOver) {
         bool fresh = false;
         {
             std::lock_guard lock(mutex_);
             fresh = !waiting_.has_value();
             waiting_ = std::move(state);
+            waitingHandOver_ = handOver;
         }
         wake_.notify_one();
         return fresh;
@@ -332,11 +333,17 @@ public:
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !waiting_ && !writing_; });
     }
+    // Until the hand-over `n`, or a later one that replaced it, is written.
+    void waitFinished(std::uint64_t n) {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this, n] { return finished_ >= n; });
+    }
     // Waits for the write under way only, and takes back a state still waiting
     // (true then): the caller writes a newer one itself, without a hand-off.
     bool settle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !writing_; });
+        if (waiting_) finished_ = waitingHandOver_;  // the caller's write covers it
         return std::exchange(waiting_, std::nullopt).has_value();
     }
 
@@ -344,18 +351,22 @@ private:
     void run() {
         for (;;) {
             Values state;
+            std::uint64_t handOver = 0;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || waiting_.has_value(); });
                 if (!waiting_) return;
                 state = std::move(*waiting_);
+                handOver = waitingHandOver_;
                 waiting_.reset();
                 writing_ = true;
             }
             Outcome o = store_.write(state);
+            o.handOver = handOver;
             {
                 std::lock_guard lock(mutex_);
                 done_.push_back(std::move(o));
+                finished_ = handOver;
                 writing_ = false;
             }
             idle_.notify_all();
@@ -366,6 +377,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<Values> waiting_;
+    std::uint64_t waitingHandOver_ = 0;
+    std::uint64_t finished_ = 0;  // the last hand-over written (or taken back)
     bool writing_ = false;
     bool stop_ = false;
     std::vector<Outcome> done_;
@@ -542,6 +555,8 @@ void FilePrefStore::sync() {
         --inFlight_;
     }
     collect();
+    // Whatever was handed over is written by now, or by the write below.
+    done_ = handed_;
     if (!notSaving_.empty() || !(dirty_ || failed_ || takenBack)) return;
     dirty_ = false;
     failed_ = false;
@@ -553,18 +568,36 @@ void FilePrefStore::waitForWrites() {
     collect();
 }
 
+std::uint64_t FilePrefStore::flushMark() {
+    flush();
+    return handed_;
+}
+
+bool FilePrefStore::writtenUpTo(std::uint64_t mark) {
+    collect();
+    return done_ >= mark;
+}
+
+void FilePrefStore::waitUntilWritten(std::uint64_t mark) {
+    collect();
+    if (done_ >= mark || !writer_) return;
+    writer_->waitFinished(mark);
+    collect();
+}
+
 void FilePrefStore::handOver() {
     dirty_ = false;
     failed_ = false;
     if (!writer_) writer_ = std::make_unique<Writer>(*this);
     // A copy: the frames go on changing the store while it is written.
-    if (writer_->hand(values_)) ++inFlight_;
+    if (writer_->hand(values_, ++handed_)) ++inFlight_;
 }
 
 void FilePrefStore::collect() {
     if (!writer_) return;
     for (const Outcome& o : writer_->take()) {
         --inFlight_;
+        done_ = std::max(done_, o.handOver);
         apply(o);
     }
 }

@@ -35,6 +35,16 @@ public:
     virtual void flush() {}
     // As flush, but now whatever holds writes back (a quit, a reset).
     virtual void sync() { flush(); }
+    // Flushes, and gives a mark for the state handed over: a scene load waits
+    // until the store is done with it (written, found unchanged, or failed).
+    virtual std::uint64_t flushMark() {
+        flush();
+        return 0;
+    }
+    // Whether the store is done with what it held at `mark`; never blocks.
+    virtual bool writtenUpTo(std::uint64_t /*mark*/) { return true; }
+    // Returns once the store is done with what it held at `mark`.
+    virtual void waitUntilWritten(std::uint64_t /*mark*/) {}
     // The keys found unusable when the store was read, by name (the game gives
     // them their first-run values).
     const std::vector<std::string>& droppedKeys() const { return droppedKeys_; }
@@ -84,6 +94,10 @@ public:
     // Waits until the writer has written (or failed to write) what it was
     // handed, and takes its results (the outcomes below, the log lines).
     void waitForWrites();
+    // A mark counts the hand-overs; a newer state written covers the older ones.
+    std::uint64_t flushMark() override;
+    bool writtenUpTo(std::uint64_t mark) override;
+    void waitUntilWritten(std::uint64_t mark) override;
     // Whether changes are not known to be written yet (also after a failed write).
     bool pending() const { return dirty_ || inFlight_ > 0 || failed_; }
     // True when the last write the store knows of reached the disk.
@@ -104,6 +118,7 @@ private:
     class Writer;
     // What one write did, said on the main thread (the log is not for the writer).
     struct Outcome {
+        std::uint64_t handOver = 0;    // which hand-over it wrote (0: not the writer's)
         bool tried = false;
         std::string error;             // empty: written (or nothing to write)
         std::filesystem::path aside;   // the copy of the original kept aside by this write
@@ -135,6 +150,8 @@ private:
     std::string notSaving_;
     bool dirty_ = false;       // changed since the last hand-over
     int inFlight_ = 0;         // handed over, result not taken yet
+    std::uint64_t handed_ = 0; // hand-overs so far
+    std::uint64_t done_ = 0;   // the last hand-over whose result was taken (or made moot by a sync)
     bool failed_ = false;      // the last result taken was a failure
     bool lastWriteOk_ = true;
     std::uint64_t writes_ = 0;

@@ -40,6 +40,7 @@ void Runtime::reset() {
     scenes_.clear();
     activeScene_.clear();
     pendingScene_.clear();
+    storeWaitSince_.reset();
     time_ = 0;
     frame_ = 0;
     destroyRequested_ = false;
@@ -211,11 +212,29 @@ void Runtime::endOfFrame() {
         }
         std::erase_if(roots_, [](const auto& r) { return r->destroyed_; });
     }
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() && storeReadyForLoad()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
         performLoad(name);
     }
+}
+
+bool Runtime::storeReadyForLoad() {
+    PrefStore& store = Preferences::store();
+    if (!storeWaitSince_) {
+        // What this frame changed so far goes now, not at its end.
+        storeMark_ = store.flushMark();
+        storeWaitSince_ = realTime();
+    }
+    if (storeWait_ == StoreWait::Block) {
+        store.waitUntilWritten(storeMark_);
+    } else if (!store.writtenUpTo(storeMark_)) {
+        if (realTime() - *storeWaitSince_ + kEps < kStoreWaitLimit) return false;
+        Log::warning("scene \"" + pendingScene_ + "\": the store is still writing after " +
+                     std::to_string(static_cast<int>(kStoreWaitLimit)) + " s; loading without waiting for it");
+    }
+    storeWaitSince_.reset();
+    return true;
 }
 
 // ---------------------------------------------------------------- scenes

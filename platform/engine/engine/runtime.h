@@ -9,7 +9,8 @@
 //   5 tweens           (hook)
 //   6 UI update        (hook)
 //   7 real-time continuations that are due
-//   8 deferred destroys, then a requested scene load
+//   8 deferred destroys, then a requested scene load (once the store is done
+//     with the changes made before it: see StoreWait)
 //   9 render           (hook)
 //  10 the preference store writes the frame's changes (also after loadSceneNow
 //     and at reset)
@@ -107,6 +108,17 @@ public:
     void requestScene(std::string_view name);
     // Loads at once (start of the game, tests).
     bool loadSceneNow(std::string_view name);
+    // How a requested load waits for the store's write of what was changed
+    // before it (a scene change must not outrun the ending it records).
+    enum class StoreWait {
+        // The frame waits: simulated time does not move, so runs stay the same.
+        Block,
+        // The frames go on, showing what they show (the loading cover), and the
+        // load comes once the writer is done, or after kStoreWaitLimit anyway.
+        Frames,
+    };
+    static constexpr double kStoreWaitLimit = 1.0;  // seconds of real time
+    void setStoreWait(StoreWait wait) { storeWait_ = wait; }
     const std::string& activeSceneName() const { return activeScene_; }
     // The frame at whose end the active scene was loaded; its objects start in
     // the next frame, which is the first to draw them.
@@ -133,6 +145,7 @@ private:
     void runHooks(Phase phase, double dt);
     void endOfFrame();
     void performLoad(const std::string& name);
+    bool storeReadyForLoad();
     void destroyRoot(Object& o);
 
     struct Wait {
@@ -171,6 +184,9 @@ private:
     std::map<std::string, nlohmann::json, std::less<>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
+    StoreWait storeWait_ = StoreWait::Block;
+    std::optional<double> storeWaitSince_;  // real time the pending load began to wait
+    std::uint64_t storeMark_ = 0;
     bool loading_ = false;
     bool inFrame_ = false;
     std::vector<std::shared_ptr<Component>>* creating_ = nullptr;

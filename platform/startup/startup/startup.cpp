@@ -15,6 +15,7 @@ void startEngine(Options options) {
     if (options.seed) engine::Random::seed(*options.seed);
     auto& rt = engine::Runtime::get();
     rt.setRealClock(options.realClock ? std::move(options.realClock) : std::make_shared<engine::SystemClock>());
+    rt.setStoreWait(options.storeWait);
     engine::Preferences::setStore(options.store ? options.store() : std::make_unique<engine::MemoryPrefStore>());
     tween::Player::install();
     ui::Root::installFrameHook();

@@ -21,6 +21,9 @@ struct Options {
     std::function<std::unique_ptr<engine::PrefStore>()> store;
     // Seeds the game's random numbers; none: they go on as they are.
     std::optional<unsigned long long> seed;
+    // How a scene load waits for the store's last write (the window lets its
+    // frames go on; simulated runs block).
+    engine::Runtime::StoreWait storeWait = engine::Runtime::StoreWait::Block;
 };
 
 void startEngine(Options options);

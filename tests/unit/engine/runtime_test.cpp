@@ -1,11 +1,21 @@
 // Frame loop, clocks, timed waits and scene loads.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
@@ -380,4 +390,179 @@ TEST_F(RuntimeTest, AChainOfRealDelaysNeverCatchesUpAfterAGap) {
         return engine::Runtime::get().secondsToNextRealWait().has_value();
     }());
 }
+
+// --- a scene load and the store's last write ---
+
+namespace fs = std::filesystem;
+
+// Holds the store's writer inside each write (before the temp file's sync)
+// until opened; bounded, so that a frame that waits for it fails instead of hanging.
+class WriterGate {
+public:
+    WriterGate() {
+        engine::setFileFault([this](engine::FileOp op, const fs::path& p) {
+            if (op != engine::FileOp::Sync || p.filename().string().find(".tmp-") == std::string::npos) return 0;
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            cv_.notify_all();
+            if (!cv_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; })) heldTooLong_ = true;
+            return 0;
+        });
+    }
+    ~WriterGate() {
+        open();
+        engine::setFileFault(nullptr);
+    }
+    WriterGate(const WriterGate&) = delete;
+    WriterGate& operator=(const WriterGate&) = delete;
+    void waitHeld() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return held_; });
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    bool heldTooLong() {
+        std::lock_guard lock(mutex_);
+        return heldTooLong_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool held_ = false, open_ = false, heldTooLong_ = false;
+};
+
+fs::path storeFile;
+// What the file held when the new scene was made, "" without a file.
+std::optional<std::string> seenAtLoad;
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct StoreReader : engine::Component {
+    void onCreate() override { seenAtLoad = fileText(storeFile); }
+};
+
+class SceneStoreTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        std::string tmpl = (fs::temp_directory_path() / "tailwag-scene-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        storeFile = dir_ / "prefs.json";
+        seenAtLoad.reset();
+        sink_ = engine::Log::addSink([this](engine::LogLevel, std::string_view line) { logged_.emplace_back(line); });
+        rt().registerComponent<StoreReader>("StoreReader");
+        addScene("A", {"a"});
+        ASSERT_TRUE(rt().addSceneDescription(
+            {{"name", "B"}, {"objects", {{{"name", "b"}, {"components", {{{"type", "StoreReader"}}}}}}}}, "test"));
+        auto own = std::make_unique<engine::FilePrefStore>(storeFile);
+        store_ = own.get();
+        engine::Preferences::setStore(std::move(own));
+        ASSERT_TRUE(rt().loadSceneNow("A"));
+        store_->waitForWrites();
+    }
+    void TearDown() override {
+        engine::Preferences::setStore(nullptr);
+        rt().setStoreWait(engine::Runtime::StoreWait::Block);
+        engine::Log::removeSink(sink_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    bool logHas(std::string_view part) const {
+        for (const auto& line : logged_)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // A frame that records an ending and asks for the next scene.
+    void endingThenLoad() {
+        engine::Preferences::setInt("TiLiNum", 42);
+        engine::Scenes::load("B");
+        frames(1);
+    }
+    static bool holds42(const std::string& text) { return text.find("\"TiLiNum\": 42") != std::string::npos; }
+
+    fs::path dir_;
+    int sink_ = 0;
+    std::vector<std::string> logged_;
+    engine::FilePrefStore* store_ = nullptr;
+};
+
+TEST_F(SceneStoreTest, HeadlessALoadWaitsForTheWriteWithoutMovingTheClock) {
+    WriterGate gate;
+    // The writer is let go a while after it is held; the load must not come before it.
+    std::thread opener([&gate] {
+        gate.waitHeld();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate.open();
+    });
+    endingThenLoad();
+    opener.join();
+    EXPECT_FALSE(gate.heldTooLong());
+    EXPECT_EQ(rt().activeSceneName(), "B");
+    ASSERT_TRUE(seenAtLoad.has_value());
+    EXPECT_TRUE(holds42(*seenAtLoad)) << *seenAtLoad;
+    EXPECT_DOUBLE_EQ(rt().time(), kDt) << "one frame of game time, however long the write took";
+    EXPECT_DOUBLE_EQ(clock->now(), kDt);
+}
+
+TEST_F(SceneStoreTest, InTheWindowTheFramesGoOnUntilTheWriterIsDone) {
+    rt().setStoreWait(engine::Runtime::StoreWait::Frames);
+    struct Case {
+        const char* name;
+        bool changes;        // the frame of the request changes the store
+        int heldFrames;      // frames the writer is held for (-1: longer than the limit)
+        int framesToLoad;    // frames until the new scene stands
+        bool warned;
+    };
+    const int limitFrames = static_cast<int>(engine::Runtime::kStoreWaitLimit / kDt + 0.5);
+    const std::vector<Case> cases = {
+        {"nothing to write: the load comes at the frame's end", false, 0, 1, false},
+        {"the writer done after 10 frames", true, 10, 11, false},
+        {"the writer stuck: the load goes ahead after the limit", true, -1, limitFrames + 1, true},
+    };
+    int value = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stored = "\"TiLiNum\": " + std::to_string(++value);
+        logged_.clear();
+        seenAtLoad.reset();
+        ASSERT_TRUE(rt().loadSceneNow("A"));
+        store_->waitForWrites();
+        {
+            WriterGate gate;
+            if (c.changes) engine::Preferences::setInt("TiLiNum", value);
+            engine::Scenes::load("B");
+            int frame = 0;
+            while (rt().activeSceneName() != "B" && frame < 2 * limitFrames) {
+                if (frame == c.heldFrames) {
+                    gate.open();
+                    store_->waitForWrites();
+                }
+                frames(1);
+                ++frame;
+                if (c.changes && frame == 1) gate.waitHeld();
+            }
+            EXPECT_EQ(frame, c.framesToLoad);
+            EXPECT_FALSE(gate.heldTooLong());
+        }
+        store_->waitForWrites();
+        EXPECT_EQ(logHas("still writing"), c.warned);
+        ASSERT_TRUE(seenAtLoad.has_value());
+        // Unless the wait ran out, the new scene finds the change on disk.
+        if (c.changes && !c.warned) {
+            EXPECT_NE(seenAtLoad->find(stored), std::string::npos) << *seenAtLoad;
+        }
+    }
+}
+
 }  // namespace
+
