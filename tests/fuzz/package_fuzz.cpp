@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ui::Package* p = ui::Packages::add(name)) added.push_back(p);
     for (ui::Package* p : added) {
         const std::string packageName = p->name();
-        for (const auto& item : p->items())
-            if (auto object = ui::create(packageName, item.name)) exercise(object);
+        for (const auto* item : p->items())
+            if (auto object = ui::create(packageName, item->name)) exercise(object);
     }
     ui::root().reset();
     ui::Packages::reset();

@@ -26,9 +26,9 @@ KeyItems& keyItems() {
         for (const char* name : {"UIQuillor", "RulesFit"}) {
             ui::Package* p = ui::Packages::add(name);
             if (!p) continue;
-            for (const auto& item : p->items())
-                for (const auto& child : item.children)
-                    if (child.text) m[child.text->key].emplace_back(name, item.name);
+            for (const auto* item : p->items())
+                for (const auto& child : item->children)
+                    if (child.text) m[child.text->key].emplace_back(name, item->name);
         }
         return m;
     }();

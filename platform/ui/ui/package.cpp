@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "ui/button.h"
 #include "ui/component.h"
@@ -29,6 +30,11 @@ constexpr std::size_t kMaxDepth = 64;
 
 struct State {
     std::filesystem::path assetsRoot = "assets";
+#ifdef TAILWAG_PACKED_DIR
+    std::filesystem::path packedFolder = TAILWAG_PACKED_DIR;
+#else
+    std::filesystem::path packedFolder;
+#endif
     std::vector<std::unique_ptr<Package>> packages;  // in the order added
     std::string branch;                             // "" is the trunk
     std::map<std::string, std::string, std::less<>> strings;
@@ -37,7 +43,9 @@ struct State {
     // Packages being read beside the caller, by name: the folder and what was read.
     struct Read {
         std::optional<desc::PackageDesc> description;
+        std::optional<desc::PackedPackage> packed;
         std::vector<std::string> errors;
+        std::string note;  // why the packed form was not used, if there was one
     };
     std::map<std::string, std::pair<std::filesystem::path, std::future<Read>>, std::less<>> preloads;
 };
@@ -73,6 +81,26 @@ public:
 private:
     std::size_t depth_ = 0;
 };
+
+// The packed form when it stands for the folder, else the folder itself.
+State::Read readPackage(const std::string& name, const std::filesystem::path& folder, const std::filesystem::path& packedFolder) {
+    State::Read r;
+    if (!packedFolder.empty()) {
+        const auto file = packedFolder / (name + ".pack");
+        engine::FileRead read = engine::readSmallFile(file);
+        if (read.status == engine::ReadStatus::Ok) {
+            std::string why;
+            r.packed = desc::readPacked(read.bytes, folder, why);
+            if (r.packed && r.packed->header().name == name) return r;
+            r.packed.reset();
+            r.note = file.string() + ": " + (why.empty() ? "made for another package" : why);
+        } else if (read.status != engine::ReadStatus::Missing) {
+            r.note = file.string() + ": cannot be read" + (read.reason.empty() ? "" : ": " + read.reason);
+        }
+    }
+    r.description = desc::loadPackage(folder, r.errors);
+    return r;
+}
 
 void installHooks() {
     if (!Loader::contentFactory()) Loader::setContentFactory([](std::string_view url) { return createFromUrl(url); });
@@ -418,6 +446,66 @@ std::shared_ptr<Object> buildItem(const Package& pkg, const desc::ItemDesc& item
 
 }  // namespace
 
+Package::Package(desc::PackageDesc description) {
+    std::vector<desc::ItemDesc> items = std::move(description.items);
+    header_ = std::move(description);
+    header_.items.clear();
+    for (auto& item : items) {
+        Slot slot{item.name, item.id, nullptr};
+        slot.item = std::make_unique<const desc::ItemDesc>(std::move(item));
+        slots_.push_back(std::move(slot));
+    }
+    byId_.resize(slots_.size());
+    for (std::size_t n = 0; n < byId_.size(); ++n) byId_[n] = n;
+    std::sort(byId_.begin(), byId_.end(), [this](std::size_t a, std::size_t b) { return slots_[a].id < slots_[b].id; });
+}
+
+Package::Package(desc::PackedPackage packed) : header_(packed.header()) {
+    for (std::size_t n = 0; n < packed.size(); ++n) slots_.push_back(Slot{packed.name(n), packed.id(n), nullptr});
+    byId_.resize(slots_.size());
+    for (std::size_t n = 0; n < byId_.size(); ++n) byId_[n] = n;
+    std::sort(byId_.begin(), byId_.end(), [this](std::size_t a, std::size_t b) { return slots_[a].id < slots_[b].id; });
+    packed_ = std::move(packed);
+}
+
+const desc::ItemDesc* Package::itemAt(std::size_t n) const {
+    const Slot& slot = slots_[n];
+    if (!slot.item && packed_) {
+        if (auto item = packed_->item(n))
+            slot.item = std::make_unique<const desc::ItemDesc>(std::move(*item));
+        else
+            engine::Log::error("ui: package '" + header_.name + "': the packed item '" + slot.name + "' is damaged");
+    }
+    return slot.item.get();
+}
+
+const desc::ItemDesc* Package::findItem(std::string_view name) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), name, [](const Slot& s, std::string_view v) { return s.name < v; });
+    if (it == slots_.end() || it->name != name) return nullptr;
+    return itemAt(static_cast<std::size_t>(it - slots_.begin()));
+}
+
+const desc::ItemDesc* Package::findItemById(std::string_view id) const {
+    auto it = std::lower_bound(byId_.begin(), byId_.end(), id, [this](std::size_t n, std::string_view v) { return slots_[n].id < v; });
+    if (it == byId_.end() || slots_[*it].id != id) return nullptr;
+    return itemAt(*it);
+}
+
+std::vector<const desc::ItemDesc*> Package::items() const {
+    std::vector<const desc::ItemDesc*> out;
+    for (std::size_t n = 0; n < slots_.size(); ++n)
+        if (const desc::ItemDesc* item = itemAt(n)) out.push_back(item);
+    return out;
+}
+
+const desc::PackageDesc& Package::description() const {
+    if (!whole_) {
+        whole_ = std::make_unique<desc::PackageDesc>(header_);
+        for (const desc::ItemDesc* item : items()) whole_->items.push_back(*item);
+    }
+    return *whole_;
+}
+
 namespace detail {
 
 void markBuildFailed(const Object& object) {
@@ -454,31 +542,32 @@ Package* Packages::add(std::string_view name) {
         engine::Log::error("ui: '" + n + "' is not a package name");
         return nullptr;
     }
-    std::vector<std::string> errors;
-    std::optional<desc::PackageDesc> description;
     const auto folder = state().assetsRoot / "packages" / n;
+    State::Read read;
     auto pre = state().preloads.find(n);
-    if (pre != state().preloads.end() && pre->second.first == folder) {
-        State::Read read = pre->second.second.get();
-        description = std::move(read.description);
-        errors = std::move(read.errors);
-    } else {
-        description = desc::loadPackage(folder, errors);
-    }
+    if (pre != state().preloads.end() && pre->second.first == folder)
+        read = pre->second.second.get();
+    else
+        read = readPackage(n, folder, state().packedFolder);
     if (pre != state().preloads.end()) state().preloads.erase(pre);
-    if (description) {
+    if (!read.note.empty()) engine::Log::info("ui: package '" + n + "' read from its files (" + read.note + ")");
+    std::vector<std::string>& errors = read.errors;
+    const std::string id = read.packed ? read.packed->header().id : read.description ? read.description->id : std::string();
+    if (read.packed || read.description) {
         for (auto& p : state().packages)
-            if (p->id() == description->id)
-                errors.push_back("package '" + n + "': id '" + description->id + "' is already used by package '" +
-                                 p->name() + "'");
+            if (p->id() == id)
+                errors.push_back("package '" + n + "': id '" + id + "' is already used by package '" + p->name() + "'");
     }
-    if (!errors.empty() || !description) {
+    if (!errors.empty() || !(read.packed || read.description)) {
         for (auto& e : errors) engine::Log::error("ui: " + e);
         engine::Log::error("ui: package '" + n + "' not added (" + std::to_string(errors.size()) + " problem" +
                            (errors.size() == 1 ? "" : "s") + ")");
         return nullptr;
     }
-    state().packages.push_back(std::make_unique<Package>(std::move(*description)));
+    if (read.packed)
+        state().packages.push_back(std::make_unique<Package>(std::move(*read.packed)));
+    else
+        state().packages.push_back(std::make_unique<Package>(std::move(*read.description)));
     return state().packages.back().get();
 }
 
@@ -486,13 +575,17 @@ void Packages::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) {
         if (find(n) || state().preloads.count(n) || !isPackageName(n)) continue;
         auto folder = state().assetsRoot / "packages" / n;
-        auto read = std::async(std::launch::async, [folder] {
-            State::Read r;
-            r.description = desc::loadPackage(folder, r.errors);
-            return r;
-        });
+        auto read = std::async(std::launch::async, [n, folder, packed = state().packedFolder] { return readPackage(n, folder, packed); });
         state().preloads.emplace(n, std::make_pair(std::move(folder), std::move(read)));
     }
+}
+
+void Packages::setPackedFolder(std::filesystem::path folder) {
+    state().packedFolder = std::move(folder);
+}
+
+const std::filesystem::path& Packages::packedFolder() {
+    return state().packedFolder;
 }
 
 void Packages::remove(std::string_view name) {
@@ -583,7 +676,7 @@ void Packages::setDefaultFont(std::string_view fontName) {
 std::string Packages::defaultFont() {
     if (state().defaultFont) return *state().defaultFont;
     for (auto& p : state().packages)
-        if (!p->description().defaultFont.empty()) return p->description().defaultFont;
+        if (!p->header().defaultFont.empty()) return p->header().defaultFont;
     return {};
 }
 
@@ -596,7 +689,7 @@ std::string Packages::fontFamily(std::string_view font) {
         f = it->second;
     }
     for (auto& p : state().packages)
-        for (auto& pf : p->description().fonts)
+        for (auto& pf : p->header().fonts)
             if (pf.name == f) return pf.family;
     return f;
 }
@@ -609,6 +702,7 @@ void Packages::reset() {
     s.strings.clear();
     s.fontAliases.clear();
     s.defaultFont.reset();
+    s.packedFolder = State{}.packedFolder;
 }
 
 std::shared_ptr<const Picture> pictureOf(const desc::PictureDesc& d) {

@@ -21,6 +21,7 @@
 
 #include "ui/object.h"
 #include "ui/package_desc.h"
+#include "ui/package_pack.h"
 
 namespace pugi {
 class xml_document;
@@ -30,18 +31,36 @@ namespace ui {
 
 class Package {
 public:
-    explicit Package(desc::PackageDesc description) : desc_(std::move(description)) {}
+    // A package read from its folder: every item is there.
+    explicit Package(desc::PackageDesc description);
+    // A package from its packed form: an item's description is made when first asked for.
+    explicit Package(desc::PackedPackage packed);
 
-    const std::string& id() const { return desc_.id; }
-    const std::string& name() const { return desc_.name; }
-    const desc::ItemDesc* findItem(std::string_view name) const { return desc_.findItem(name); }
-    const desc::ItemDesc* findItemById(std::string_view id) const { return desc_.findItemById(id); }
-    std::string url(const desc::ItemDesc& item) const { return desc_.url(item); }
-    const std::vector<desc::ItemDesc>& items() const { return desc_.items; }
-    const desc::PackageDesc& description() const { return desc_; }
+    const std::string& id() const { return header_.id; }
+    const std::string& name() const { return header_.name; }
+    const desc::ItemDesc* findItem(std::string_view name) const;
+    const desc::ItemDesc* findItemById(std::string_view id) const;
+    std::string url(const desc::ItemDesc& item) const { return header_.url(item); }
+    // Every item, by name (all of them are made).
+    std::vector<const desc::ItemDesc*> items() const;
+    // The package's own fields (name, id, fonts, branches), without the items.
+    const desc::PackageDesc& header() const { return header_; }
+    // The whole description, every item in it (tests and tools; made once).
+    const desc::PackageDesc& description() const;
 
 private:
-    desc::PackageDesc desc_;
+    const desc::ItemDesc* itemAt(std::size_t n) const;
+
+    struct Slot {
+        std::string name;
+        std::string id;
+        mutable std::unique_ptr<const desc::ItemDesc> item;  // made once, never moved
+    };
+    desc::PackageDesc header_;
+    std::vector<Slot> slots_;             // by name
+    std::vector<std::size_t> byId_;       // slot numbers by id
+    std::optional<desc::PackedPackage> packed_;
+    mutable std::unique_ptr<desc::PackageDesc> whole_;
 };
 
 class Packages {
@@ -53,7 +72,11 @@ public:
     // Loads and validates the package. Adding a package that is already added
     // keeps the one present. A broken package is reported (file, item, field)
     // through the error log and nothing is added: the result is nullptr.
+    // The package's packed form <folder>/<Name>.pack is read instead of the
+    // package's files while it matches them (default: the build's; empty: never).
     static Package* add(std::string_view name);
+    static void setPackedFolder(std::filesystem::path folder);
+    static const std::filesystem::path& packedFolder();
     // Starts reading and validating these packages on a thread of their own, so
     // that the reading overlaps other start-up work; add() takes what was read
     // (and reports its problems) when it comes. Only the files are read there.

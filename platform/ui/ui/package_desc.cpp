@@ -1253,7 +1253,7 @@ bool insideAssets(const std::filesystem::path& packageFolder, const std::string&
 // key of a table row) and {x} (the key in lower case, letters and digits),
 // made once per row of the table it names.
 std::map<std::string, Instance> readTemplates(const std::filesystem::path& folder, std::vector<std::string>& errors, int& count,
-                                              const FileTexts* texts) {
+                                              const FileTexts* texts, std::vector<std::filesystem::path>& sources) {
     namespace fs = std::filesystem;
     std::map<std::string, Instance> out;
     std::error_code ec;
@@ -1263,6 +1263,7 @@ std::map<std::string, Instance> readTemplates(const std::filesystem::path& folde
             if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
+        sources.push_back(file);
         const std::string name = file.stem().string();
         Context ctx{file.string(), "template '" + name + "'", &errors, 0};
         auto j = readJson(file, ctx, texts);
@@ -1299,6 +1300,7 @@ std::map<std::string, Instance> readTemplates(const std::filesystem::path& folde
         }
         if (!table.empty() && !field.empty()) {
             fs::path tableFile = folder / table;
+            sources.push_back(tableFile);
             Context tctx{tableFile.string(), "template '" + name + "'", &errors, 0};
             if (auto rows = readJson(tableFile, tctx, texts)) {
                 if (!rows->is_array()) tctx.fail("", "expected an array of rows, found " + typeName(*rows));
@@ -1507,7 +1509,9 @@ std::optional<PackageDesc> loadPackage(const std::filesystem::path& folder, std:
             if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, Instance> instances = readTemplates(folder, errors, count, texts);
+    pkg.sources.push_back(manifest);
+    pkg.sources.insert(pkg.sources.end(), files.begin(), files.end());
+    std::map<std::string, Instance> instances = readTemplates(folder, errors, count, texts, pkg.sources);
     // The item files are read and parsed on a few threads (this is most of what a
     // start waits for), then taken in file order as if read one by one.
     struct FileRead {

@@ -329,6 +329,7 @@ struct PackageDesc {
     std::map<std::string, PictureDesc, std::less<>> cast;
     std::vector<ItemDesc> items;  // sorted by name
     std::filesystem::path folder;
+    std::vector<std::filesystem::path> sources;  // every file it was read from
 
     const ItemDesc* findItem(std::string_view name) const;
     const ItemDesc* findItemById(std::string_view id) const;

@@ -26,7 +26,8 @@ TEST_F(DialogBlock, ATapOnAnyFullScreenItemNeverReachesWhatIsBeneath) {
     for (const char* package : {"UIQuillor", "RulesFit"}) {
         auto* pkg = ui::Packages::find(package);
         ASSERT_NE(pkg, nullptr) << package;
-        for (auto& item : pkg->items()) {
+        for (auto* itemPtr : pkg->items()) {
+            const auto& item = *itemPtr;
             if (item.size.x != root.width() || item.size.y != root.height()) continue;
             // The level's HUD: the level scene beneath takes the taps between its controls.
             if (item.name == "UILevel") continue;

@@ -135,7 +135,7 @@ TEST_F(BindingTest, RunningTheBindersAgainChangesNothing) {
     // One entry per component, button and slider item of both packages.
     std::size_t bindable = 0;
     for (ui::Package* p : ui::Packages::all())
-        for (auto& item : p->items()) bindable += ui::desc::isBindable(item.kind) ? 1 : 0;
+        for (auto* item : p->items()) bindable += ui::desc::isBindable(item->kind) ? 1 : 0;
     const std::size_t entries = ui::ItemRegistry::size();
     EXPECT_EQ(entries, bindable);
     auto classes = [] {

@@ -62,7 +62,7 @@ TEST_F(PackageTest, RemoveThenAddKeepsIdsAndUrlsAndLeavesLiveObjectsAlone) {
     ui::Package* p = ui::Packages::add("UIQuillor");
     ASSERT_NE(p, nullptr);
     std::vector<std::pair<std::string, std::string>> before;
-    for (auto& item : p->items()) before.emplace_back(item.name, p->url(item));
+    for (auto* item : p->items()) before.emplace_back(item->name, p->url(*item));
     auto live = std::dynamic_pointer_cast<ui::Component>(ui::create("UIQuillor", "RedPointTip"));
     ASSERT_NE(live, nullptr);
 
@@ -78,7 +78,7 @@ TEST_F(PackageTest, RemoveThenAddKeepsIdsAndUrlsAndLeavesLiveObjectsAlone) {
     p = ui::Packages::add("UIQuillor");
     ASSERT_NE(p, nullptr);
     std::vector<std::pair<std::string, std::string>> after;
-    for (auto& item : p->items()) after.emplace_back(item.name, p->url(item));
+    for (auto* item : p->items()) after.emplace_back(item->name, p->url(*item));
     EXPECT_EQ(before, after);
     auto again = ui::createFromUrl(live->resourceUrl());
     ASSERT_NE(again, nullptr);
