@@ -7,9 +7,11 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs.h"
 #include "ending_commands.h"
 #include "game_boot.h"
 #include "level_commands.h"
@@ -110,6 +112,27 @@ int runScripts(const runner::Options& options, const std::vector<std::string>& p
     const auto files = expand(paths, ok);
     int worst = ok ? 0 : 2, passed = 0, failed = 0, skipped = 0;
     std::set<std::string> reached;
+    // One throwaway folder for every scenario's store: each starts from no file in it.
+    runner::Options each = options;
+    if (each.dataDir.empty()) {
+        try {
+            each.scratchDir = runner::makeScratchFolder();
+        } catch (const runner::Failure& f) {
+            std::cerr << f.message << "\n";
+            return 2;
+        }
+    }
+    struct RemoveScratch {
+        fs::path dir;
+        void now() {
+            if (dir.empty()) return;
+            // The store goes first: its writer must not bring the folder back.
+            engine::Preferences::setStore(nullptr);
+            std::error_code ec;
+            fs::remove_all(std::exchange(dir, {}), ec);
+        }
+        ~RemoveScratch() { now(); }
+    } removeScratch{each.scratchDir};
     for (auto& file : files) {
         std::string text;
         if (!readText(file, text)) {
@@ -126,7 +149,7 @@ int runScripts(const runner::Options& options, const std::vector<std::string>& p
             }
         }
         clearRecordedEndings();
-        runner::Runner run(options);
+        runner::Runner run(each);
         addGameCommands(run);
         const int rc = run.runText(text, file.string());
         if (rc == 0) {
@@ -149,6 +172,7 @@ int runScripts(const runner::Options& options, const std::vector<std::string>& p
                   << "built levels; levels not built: " << notBuilt.size() << "\n";
         if (!missing.empty() || !extra.empty()) worst = std::max(worst, 1);
     }
+    removeScratch.now();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char wall[32];
     std::snprintf(wall, sizeof wall, "%.2f", seconds);

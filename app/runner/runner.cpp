@@ -80,7 +80,7 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 }
 
 Runner::~Runner() {
-    if (!tempDir_.empty()) {
+    if (!tempDir_.empty() && tempDir_ != options_.scratchDir) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
     }
@@ -130,18 +130,27 @@ std::filesystem::path scratchFolder() {
 }
 }  // namespace
 
+std::filesystem::path makeScratchFolder() {
+    std::string tmpl = (scratchFolder() / "tailwag-run-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary data folder"};
+    return tmpl;
+}
+
 void Runner::resetStore() {
-    if (options_.dataDir.empty()) {
-        if (tempDir_.empty()) {
-            std::string tmpl = (scratchFolder() / "tailwag-run-XXXXXX").string();
-            if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary data folder"};
-            tempDir_ = tmpl;
-        }
-    }
+    if (options_.dataDir.empty() && tempDir_.empty())
+        tempDir_ = options_.scratchDir.empty() ? makeScratchFolder() : options_.scratchDir;
     // The store in use goes first: its writer must not bring the file back afterwards.
     engine::Preferences::setStore(std::make_unique<engine::MemoryPrefStore>());
     std::error_code ec;
-    if (options_.dataDir.empty()) {
+    if (options_.dataDir.empty() && tempDir_ == options_.scratchDir) {
+        // A folder other runs used: nothing of theirs stays (the lock file is only a lock).
+        auto lock = prefsFile();
+        lock += ".lock";
+        std::vector<std::filesystem::path> old;
+        for (std::filesystem::directory_iterator it(tempDir_, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path() != lock) old.push_back(it->path());
+        for (auto& p : old) std::filesystem::remove_all(p, ec);
+    } else if (options_.dataDir.empty()) {
         std::filesystem::remove(prefsFile(), ec);
     } else if (std::filesystem::exists(prefsFile(), ec)) {
         // A folder given by the user may hold a player's progress: keep it aside, never delete it.

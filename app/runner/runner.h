@@ -33,9 +33,15 @@ using Command = std::function<void(Runner&, const Line&)>;
 struct Options {
     std::filesystem::path assets;
     std::filesystem::path dataDir;  // empty: a fresh temporary folder
+    // A throwaway folder for the store that several runs share (a batch of
+    // scenarios); its maker removes it. Empty: each run makes its own.
+    std::filesystem::path scratchDir;
     unsigned long long seed = 1;
     bool echoLog = false;
 };
+
+// A new throwaway folder for a store: in memory (/dev/shm) unless TMPDIR names a folder.
+std::filesystem::path makeScratchFolder();
 
 class Runner {
 public:

@@ -148,6 +148,29 @@ TEST(Runner, StoreOutlivesARelaunchButNotFresh) {
     EXPECT_EQ(run("pref K 3\nlaunch\nlaunch\nexpect pref K 3\nfresh\nlaunch\nexpect nopref K\n"), 0);
 }
 
+TEST(Runner, RunsThatShareAScratchFolderEachStartFromNothing) {
+    runner::Options opt;
+    opt.scratchDir = runner::makeScratchFolder();
+    auto emptyScene = [](runner::Runner&) -> std::string {
+        engine::Runtime::get().addSceneDescription({{"name", "Empty"}}, "test");
+        return "Empty";
+    };
+    {
+        runner::Runner first(opt);
+        first.setBoot(emptyScene);
+        EXPECT_EQ(first.runText("pref K 3\nlaunch\n", "first"), 0);
+        // What else a run leaves in the folder (a store kept aside) goes too.
+        std::ofstream(opt.scratchDir / "prefs.json.damaged-1") << "{";
+    }
+    EXPECT_TRUE(std::filesystem::exists(opt.scratchDir / "prefs.json")) << "the folder is its maker's to remove";
+    runner::Runner second(opt);
+    second.setBoot(emptyScene);
+    EXPECT_EQ(second.runText("launch\nexpect nopref K\n", "second"), 0);
+    EXPECT_FALSE(std::filesystem::exists(opt.scratchDir / "prefs.json.damaged-1"));
+    engine::Preferences::setStore(nullptr);
+    std::filesystem::remove_all(opt.scratchDir);
+}
+
 TEST(Runner, ASharpStartsACommentOnlyWhereItCannotBeAPath) {
     struct Case {
         std::string line;
