@@ -39,12 +39,20 @@ std::shared_ptr<MixerAudio> MixerAudio::open(std::vector<std::filesystem::path> 
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kMusicChannels);
-    return std::make_shared<MixerAudio>(std::move(folders));
+    auto audio = std::make_shared<MixerAudio>(std::move(folders));
+    SDL_AudioSpec spec{};
+    int channels = 0;
+    Mix_QuerySpec(&spec.freq, &spec.format, &channels);
+    spec.channels = static_cast<Uint8>(channels);
+    audio->music_ = std::make_unique<MusicMixer>(spec);
+    Mix_HookMusic(&MusicMixer::mixHook, audio->music_.get());
+    return audio;
 }
 
 MixerAudio::MixerAudio(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
 MixerAudio::~MixerAudio() {
+    if (music_) Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [file, c] : chunks_)
         if (c) Mix_FreeChunk(c);
@@ -86,12 +94,25 @@ int MixerAudio::channelOf(int source) {
 }
 
 void MixerAudio::sourcePlay(int source, const engine::Clip& clip, bool loop, float volume, bool resume) {
+    const std::string file = fileOf(clip);
+    if (music_) {
+        const auto path = locate(clip);
+        if (resume && !path.empty() && music_->resume(source, path, volume)) return;
+        if (!path.empty()) {
+            if (auto it = sources_.find(source); it != sources_.end() && it->second.channel >= 0) {
+                Mix_HaltChannel(it->second.channel);
+                it->second.file.clear();
+            }
+            if (music_->play(source, path, loop, volume, nullptr)) return;
+        } else {
+            music_->stop(source);
+        }
+    }
     const int ch = channelOf(source);
     auto& s = sources_[source];
     // Another source may have taken the channel since.
     for (auto& [id, other] : sources_)
         if (id != source && other.channel == ch) other.channel = -1, other.file.clear();
-    const std::string file = fileOf(clip);
     Mix_Volume(ch, mixVolume(volume));
     if (resume && s.file == file && Mix_Paused(ch)) {
         Mix_Resume(ch);
@@ -106,11 +127,13 @@ void MixerAudio::sourcePlay(int source, const engine::Clip& clip, bool loop, flo
 }
 
 void MixerAudio::sourcePause(int source) {
+    if (music_) music_->pause(source);
     auto it = sources_.find(source);
     if (it != sources_.end() && it->second.channel >= 0) Mix_Pause(it->second.channel);
 }
 
 void MixerAudio::sourceVolume(int source, float volume) {
+    if (music_) music_->setVolume(source, volume);
     auto it = sources_.find(source);
     if (it != sources_.end() && it->second.channel >= 0) Mix_Volume(it->second.channel, mixVolume(volume));
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Sound through SDL_mixer: one-shot effects on free channels, each music
-// source on a channel of its own (so two tracks can cross over). Clips are
-// found by their file ("audio/<name>.wav") under the sound folders in order;
-// a clip that is nowhere plays nothing and is logged once.
+// Sound through SDL_mixer: one-shot effects, loaded whole, on free channels;
+// music sources streamed from their files (desktop/music.h), each on its own,
+// so two tracks can cross over. A music file that cannot be streamed (a
+// compressed WAV) is loaded whole and played on a channel kept for music.
+// Clips are found by their file ("audio/<name>.wav") under the sound folders
+// in order; a clip that is nowhere plays nothing and is logged once.
 #include <SDL_mixer.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/music.h"
 #include "engine/audio.h"
 
 namespace desktop {
@@ -46,8 +49,9 @@ private:
         int channel = -1;
         std::string file;
     };
-    std::map<int, Source> sources_;
+    std::map<int, Source> sources_;  // sources played from whole clips
     int nextReserved_ = 0;
+    std::unique_ptr<MusicMixer> music_;  // nullptr without an open device
 };
 
 }  // namespace desktop
