@@ -769,6 +769,41 @@ void Painter::copyMapped(const Image& from, const Affine& m, Uint8 alpha) {
         auto u = static_cast<std::int32_t>(std::lround((u0 + ia * k) * kOne));
         auto v = static_cast<std::int32_t>(std::lround((v0 + ib * k) * kOne));
         Uint32* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+#if defined(__SSE2__)
+        // between(), faded() and over() in one go, sixteen bits a channel: the same sums, the same pixels.
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi16(255);
+        const __m128i whole = _mm_set1_epi16(256), fade = _mm_set1_epi16(static_cast<short>(alpha));
+        for (int x = from0; x < to0; ++x, u += du, v += dv) {
+            const int iu = u >> 16, iv = v >> 16;  // floor, also below zero
+            __m128i top, bottom;  // (p00, p10), (p01, p11)
+            if (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh) {
+                const Uint32* s0 = src + static_cast<std::ptrdiff_t>(iv) * sstride + iu;
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s0));
+                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s0 + sstride));
+            } else {
+                top = _mm_set_epi32(0, 0, static_cast<int>(texel(iu + 1, iv)), static_cast<int>(texel(iu, iv)));
+                bottom = _mm_set_epi32(0, 0, static_cast<int>(texel(iu + 1, iv + 1)), static_cast<int>(texel(iu, iv + 1)));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(top, bottom), zero)) == 0xFFFF) continue;
+            const __m128i t16 = _mm_unpacklo_epi8(top, zero), b16 = _mm_unpacklo_epi8(bottom, zero);
+            const __m128i fu = _mm_set1_epi16(static_cast<short>((static_cast<Uint32>(u) >> 8) & 255));
+            const __m128i fv = _mm_set1_epi16(static_cast<short>((static_cast<Uint32>(v) >> 8) & 255));
+            // Across first, (p00, p01) against (p10, p11), then down.
+            const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(t16, b16), _mm_sub_epi16(whole, fu)),
+                                                                _mm_mullo_epi16(_mm_unpackhi_epi64(t16, b16), fu)), 8);
+            __m128i p = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_sub_epi16(whole, fv)),
+                                                     _mm_mullo_epi16(_mm_unpackhi_epi64(across, across), fv)), 8);
+            if (alpha < 255) {
+                const __m128i t = _mm_add_epi16(_mm_mullo_epi16(p, fade), half);
+                p = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            }
+            const __m128i k = _mm_sub_epi16(opaque, _mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)));
+            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero);
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, k), half);
+            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            row[x] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(p, t), zero)));
+        }
+#else
         for (int x = from0; x < to0; ++x, u += du, v += dv) {
             const int iu = u >> 16, iv = v >> 16;  // floor, also below zero
             Uint32 p00, p10, p01, p11;
@@ -785,6 +820,7 @@ void Painter::copyMapped(const Image& from, const Affine& m, Uint8 alpha) {
             if (alpha < 255) p = faded(p, alpha);
             if (p >> 24) row[x] = over(p, row[x]);
         }
+#endif
     }
 }
 
@@ -1245,6 +1281,61 @@ struct Outline {
         auto ch = [&](Uint8 f, Uint8 st) { return static_cast<Uint32>(std::min(255.0f, f * af + st * ks + 0.5f)); };
         return (static_cast<Uint32>(A * 255 + 0.5f) << 24) | (ch(F.r, S.r) << 16) | (ch(F.g, S.g) << 8) | ch(F.b, S.b);
     }
+#if defined(__SSE2__)
+    // distance() at the centres of pixels x, x + step, x + 2 step, x + 3 step of
+    // row py, four at once in the same sums: the same distances to the last bit.
+    __m128 distance4(int x, int step, float py) const {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + step, x + 2 * step, x + 3 * step)), _mm_set1_ps(0.5f));
+        const __m128 dx = _mm_sub_ps(px, _mm_set1_ps(cx));
+        const float dy = py - cy;
+        const __m128 u = _mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(cs)), _mm_set1_ps(dy * sn));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_xor_ps(dx, _mm_set1_ps(-0.0f)), _mm_set1_ps(sn)), _mm_set1_ps(dy * cs));
+        auto length = [](__m128 a, __m128 b) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(a, a), _mm_mul_ps(b, b))); };
+        const __m128 zero = _mm_setzero_ps();
+        if (ellipse) {
+            const float a = std::max(W / 2, 1e-3f), b = std::max(H / 2, 1e-3f);
+            const __m128 k0 = length(_mm_div_ps(u, _mm_set1_ps(a)), _mm_div_ps(v, _mm_set1_ps(b)));
+            const __m128 k1 = length(_mm_div_ps(u, _mm_set1_ps(a * a)), _mm_div_ps(v, _mm_set1_ps(b * b)));
+            const __m128 d = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, _mm_set1_ps(1))), k1);
+            const __m128 positive = _mm_cmpgt_ps(k1, zero);
+            return _mm_or_ps(_mm_and_ps(positive, d), _mm_andnot_ps(positive, _mm_set1_ps(-std::min(a, b))));
+        }
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 qx = _mm_sub_ps(_mm_and_ps(u, magnitude), _mm_set1_ps(W / 2 - R));
+        const __m128 qy = _mm_sub_ps(_mm_and_ps(v, magnitude), _mm_set1_ps(H / 2 - R));
+        return _mm_sub_ps(_mm_add_ps(length(_mm_max_ps(qx, zero), _mm_max_ps(qy, zero)), _mm_min_ps(_mm_max_ps(qx, qy), zero)),
+                          _mm_set1_ps(R));
+    }
+    // The premultiplied colours of four rim pixels at distances d, as turnedShape
+    // puts them: with an outline premultipliedColour(), else `inside` faded by
+    // how much of the pixel is covered.
+    void rimColours4(__m128 d, Uint32 inside, Uint32* out) const {
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255);
+        auto cover = [&](float inset) {
+            return _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_sub_ps(half, d), _mm_set1_ps(inset)), zero), one);
+        };
+        alignas(16) Uint32 c[4];
+        if (!stroked) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(c), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover(0), top), half)));
+            for (int i = 0; i < 4; ++i) out[i] = faded(inside, c[i]);
+            return;
+        }
+        const __m128 af = _mm_mul_ps(_mm_set1_ps(F.a / 255.0f), cover(1.5f));
+        const __m128 as = _mm_mul_ps(_mm_set1_ps(S.a / 255.0f), cover(0));
+        const __m128 ks = _mm_mul_ps(as, _mm_sub_ps(one, af));
+        const __m128 A = _mm_add_ps(af, ks);
+        auto ch = [&](Uint8 f, Uint8 st) {
+            const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(f), af), _mm_mul_ps(_mm_set1_ps(st), ks)), half);
+            return _mm_cvttps_epi32(_mm_min_ps(sum, top));
+        };
+        __m128i p = _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(A, top), half)), 24);
+        p = _mm_or_si128(p, _mm_slli_epi32(ch(F.r, S.r), 16));
+        p = _mm_or_si128(p, _mm_slli_epi32(ch(F.g, S.g), 8));
+        p = _mm_or_si128(p, ch(F.b, S.b));
+        p = _mm_andnot_si128(_mm_castps_si128(_mm_cmple_ps(A, zero)), p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p);
+    }
+#endif
     // At or below: the inside colour.
     float deep() const { return -0.5f - (stroked ? 1.5f : 0.0f); }
     // The pixel centres of row py (from cx) that may touch it: within its box, turned, and a pixel more.
@@ -1402,13 +1493,42 @@ void Painter::turnedShape(const DrawItem& it) {
         const int to = std::min(x1, static_cast<int>(std::ceil(o.cx + hi - 0.5f)));
         if (to < from) continue;
         Uint32* row = bits + static_cast<std::ptrdiff_t>(j + ay) * stride + ax;
+        int left = from;
+#if defined(__SSE2__)
+        // Four pixels at a time from each end, up to the first deep inside.
+        const __m128 deepest = _mm_set1_ps(deep);
+        Uint32 c[4];
+        while (left <= to) {
+            const __m128 d = o.distance4(left, 1, py);
+            const int n = std::min(4, to - left + 1);
+            const int deepLanes = _mm_movemask_ps(_mm_cmple_ps(d, deepest)) & ((1 << n) - 1);
+            const int k = deepLanes ? __builtin_ctz(static_cast<unsigned>(deepLanes)) : n;
+            o.rimColours4(d, inside, c);
+            for (int i = 0; i < k; ++i)
+                if (c[i]) row[left + i] = over(c[i], row[left + i]);
+            left += k;
+            if (deepLanes) break;
+        }
+        if (left > to) continue;
+        int right = to;
+        while (right > left) {
+            const __m128 d = o.distance4(right, -1, py);
+            const int n = std::min(4, right - left);
+            const int deepLanes = _mm_movemask_ps(_mm_cmple_ps(d, deepest)) & ((1 << n) - 1);
+            const int k = deepLanes ? __builtin_ctz(static_cast<unsigned>(deepLanes)) : n;
+            o.rimColours4(d, inside, c);
+            for (int i = 0; i < k; ++i)
+                if (c[i]) row[right - i] = over(c[i], row[right - i]);
+            right -= k;
+            if (deepLanes) break;
+        }
+#else
         auto put = [&](int i, float d) {
             // Without an outline a rim pixel is the inside colour, faded by how much of it is covered.
             const Uint32 p = stroked ? o.premultipliedColour(d)
                                      : faded(inside, static_cast<Uint32>(Outline::coverage(d, 0) * 255 + 0.5f));
             if (p) row[i] = over(p, row[i]);
         };
-        int left = from;
         for (; left <= to; ++left) {
             const float d = o.distance(static_cast<float>(left) + 0.5f, py);
             if (d <= deep) break;
@@ -1421,6 +1541,7 @@ void Painter::turnedShape(const DrawItem& it) {
             if (d <= deep) break;
             put(right, d);
         }
+#endif
         if (inside >> 24 == 255) std::fill(row + left, row + right + 1, inside);
         else if (inside)
             for (int i = left; i <= right; ++i) row[i] = over(inside, row[i]);
