@@ -6,10 +6,15 @@
 #include <stdlib.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -138,5 +143,56 @@ void BM_FrameOfTheStore(benchmark::State& state) {
     rt.reset();
 }
 BENCHMARK(BM_FrameOfTheStore)->ArgName("changes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Frames as the window runs them, 60 a second on the real clock, with scene
+// loads that let the frames go on while the store writes: every frame changes
+// the store and every 30th asks for a scene change. p99 and max say whether a
+// frame ever waits for the disk; compare a folder on disk with /dev/shm (TMPDIR).
+void BM_WindowFramesWithSceneChanges(benchmark::State& state) {
+    BenchFolder folder(state);
+    if (!folder.ok()) return;
+    auto& rt = engine::Runtime::get();
+    rt.reset();
+    rt.setRealClock(std::make_shared<engine::SystemClock>());
+    rt.setStoreWait(engine::Runtime::StoreWait::Frames);
+    rt.addSceneDescription({{"name", "A"}}, "bench");
+    rt.addSceneDescription({{"name", "B"}}, "bench");
+    std::vector<double> ms;
+    double loads = 0;
+    {
+        auto owned = std::make_unique<engine::FilePrefStore>(folder.file());
+        fill(*owned);
+        engine::Preferences::setStore(std::move(owned));
+        engine::Preferences::sync();
+        rt.loadSceneNow("A");
+        int value = 0;
+        std::uint64_t lastLoad = rt.sceneLoadFrame();
+        auto due = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
+            engine::Preferences::setInt("TiLiNum", ++value);
+            if (value % 30 == 0) engine::Scenes::load(rt.activeSceneName() == "A" ? "B" : "A");
+            const auto t0 = std::chrono::steady_clock::now();
+            rt.frame(1.0 / 60);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (rt.sceneLoadFrame() != lastLoad) {
+                lastLoad = rt.sceneLoadFrame();
+                ++loads;
+            }
+        }
+        engine::Preferences::sync();
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["loads"] = loads;
+    engine::Preferences::setStore(nullptr);
+    rt.setStoreWait(engine::Runtime::StoreWait::Block);
+    rt.reset();
+}
+BENCHMARK(BM_WindowFramesWithSceneChanges)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
