@@ -1,12 +1,17 @@
 #include "desktop/fonts.h"
 
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +20,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/files.h"
@@ -418,9 +424,77 @@ void FontBook::discover() {
     reportMissing();
 }
 
-void FontBook::search(const std::vector<std::string>& files) {
-    std::error_code ec;
+namespace {
+// A face as the search sees it: its family and which samples it covers.
+struct Probe {
+    std::string file;
+    int index = 0;
+    bool opened = false;
+    std::string family;
+    bool covers[kScriptCount] = {};
+};
 
+// Reads the faces with FreeType alone, on a few threads (one FreeType library
+// each): opening a face with SDL_ttf sets it up for drawing too, several times
+// the cost, and a CJK collection has many faces.
+void probeAll(std::vector<Probe>& probes, const std::vector<std::u32string>& samples) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return;
+        for (std::size_t i = next++; i < probes.size(); i = next++) {
+            Probe& p = probes[i];
+            FT_Face face = nullptr;
+            if (FT_New_Face(lib, p.file.c_str(), p.index, &face) != 0) continue;
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // a Unicode map, as SDL_ttf picks
+            p.opened = true;
+            p.family = face->family_name ? face->family_name : "";
+            for (int s = 0; s < kScriptCount; ++s) {
+                bool all = true;
+                for (char32_t c : samples[static_cast<std::size_t>(s)])
+                    if (!isBlank(c) && c != ' ' && FT_Get_Char_Index(face, static_cast<FT_ULong>(c)) == 0) {
+                        all = false;
+                        break;
+                    }
+                p.covers[s] = all;
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(lib);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < probes.size(); ++t) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+}
+
+// The faces of the files, in order: a collection (.ttc) has several, any other file one.
+std::vector<Probe> facesOf(const std::vector<std::string>& files, std::size_t from, std::size_t to) {
+    std::vector<Probe> out;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return out;
+    std::error_code ec;
+    for (std::size_t fi = from; fi < to; ++fi) {
+        const std::string& file = files[fi];
+        if (!std::filesystem::exists(file, ec)) continue;
+        FT_Face face = nullptr;
+        if (FT_New_Face(lib, file.c_str(), -1, &face) != 0) continue;
+        const bool collection = file.size() >= 4 && file.substr(file.size() - 4) == ".ttc";
+        const long count = collection ? std::min<long>(face->num_faces, 16) : 1;
+        FT_Done_Face(face);
+        for (int index = 0; index < count; ++index) {
+            Probe& p = out.emplace_back();
+            p.file = file;
+            p.index = index;
+        }
+    }
+    FT_Done_FreeType(lib);
+    return out;
+}
+}  // namespace
+
+void FontBook::search(const std::vector<std::string>& files) {
     const auto samples = [] {
         std::vector<std::u32string> s;
         for (auto* t : kSamples) s.push_back(decodeUtf8(t));
@@ -434,24 +508,23 @@ void FontBook::search(const std::vector<std::string>& files) {
             if (best[0][s] < 2) return false;
         return true;
     };
-    std::size_t knownCount = std::size(kKnownFiles);
-    for (std::size_t fi = 0; fi < files.size(); ++fi) {
-        // Past the known files, only search while a script still lacks a fitting face.
-        if (fi >= knownCount && allChosen()) break;
-        if (!std::filesystem::exists(files[fi], ec)) continue;
-        for (int index = 0; index < 16; ++index) {
-            TTF_Font* f = openFont(files[fi], 16, index);
-            if (!f) break;
-            const char* fam = TTF_FontFaceFamilyName(f);
-            Face face{files[fi], index, fam ? fam : "", false};
+    const std::size_t knownCount = std::min(std::size(kKnownFiles), files.size());
+    // The known files first; the others only when a script still lacks a fitting face.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1 && allChosen()) break;
+        std::vector<Probe> probes = round == 0 ? facesOf(files, 0, knownCount) : facesOf(files, knownCount, files.size());
+        probeAll(probes, samples);
+        const bool known = round == 0;
+        for (const Probe& p : probes) {
+            if (!known && p.index == 0 && allChosen()) break;
+            if (!p.opened) continue;
+            Face face{p.file, p.index, p.family, false};
             face.serif = serifFamily(face.family);
             faces_.push_back(face);
             const std::size_t id = faces_.size() - 1;
-            // Open already: the coverage tests use it (a CJK face is slow to open).
-            open_[id] = OpenFace{f, 16};
             bool useful = false;
             for (int s = 0; s < kScriptCount; ++s) {
-                if (!covers(faces_[id], samples[static_cast<std::size_t>(s)])) continue;
+                if (!p.covers[s]) continue;
                 bool isCjk = face.family.find("CJK") != std::string::npos;
                 bool tagged = s == 0 ? !isCjk
                                      : face.family.find(kTags[s][0]) != std::string::npos ||
@@ -469,14 +542,7 @@ void FontBook::search(const std::vector<std::string>& files) {
                 }
             }
             // Keep it for coverage fallbacks only when it is a known file.
-            if (!useful && fi >= knownCount) {
-                if (auto it = open_.find(id); it != open_.end()) {
-                    if (it->second.font) TTF_CloseFont(it->second.font);
-                    open_.erase(it);
-                }
-                faces_.pop_back();
-            }
-            if (index == 0 && files[fi].substr(files[fi].size() - 4) != ".ttc") break;
+            if (!useful && !known) faces_.pop_back();
         }
     }
 }
