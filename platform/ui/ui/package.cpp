@@ -87,16 +87,12 @@ State::Read readPackage(const std::string& name, const std::filesystem::path& fo
     State::Read r;
     if (!packedFolder.empty()) {
         const auto file = packedFolder / (name + ".pack");
-        engine::FileRead read = engine::readSmallFile(file);
-        if (read.status == engine::ReadStatus::Ok) {
-            std::string why;
-            r.packed = desc::readPacked(read.bytes, folder, why);
-            if (r.packed && r.packed->header().name == name) return r;
-            r.packed.reset();
-            r.note = file.string() + ": " + (why.empty() ? "made for another package" : why);
-        } else if (read.status != engine::ReadStatus::Missing) {
-            r.note = file.string() + ": cannot be read" + (read.reason.empty() ? "" : ": " + read.reason);
-        }
+        std::string why;
+        bool missing = false;
+        r.packed = desc::readPacked(file, folder, why, missing);
+        if (r.packed && r.packed->header().name == name) return r;
+        r.packed.reset();
+        if (!missing) r.note = file.string() + ": " + (why.empty() ? "made for another package" : why);
     }
     r.description = desc::loadPackage(folder, r.errors);
     return r;
@@ -471,12 +467,33 @@ Package::Package(desc::PackedPackage packed) : header_(packed.header()) {
 const desc::ItemDesc* Package::itemAt(std::size_t n) const {
     const Slot& slot = slots_[n];
     if (!slot.item && packed_) {
-        if (auto item = packed_->item(n))
+        std::string why;
+        if (auto item = packed_->item(n, why))
             slot.item = std::make_unique<const desc::ItemDesc>(std::move(*item));
         else
-            engine::Log::error("ui: package '" + header_.name + "': the packed item '" + slot.name + "' is damaged");
+            readFilesInstead(why);
     }
     return slot.item.get();
+}
+
+// A packed item that does not read back: the rest comes from the package's files,
+// checked as ever; the items made already stay as they are.
+void Package::readFilesInstead(const std::string& why) const {
+    engine::Log::info("ui: package '" + header_.name + "' read from its files (" + why + ")");
+    packed_.reset();
+    std::vector<std::string> errors;
+    auto description = desc::loadPackage(header_.folder, errors);
+    if (!description) {
+        for (auto& e : errors) engine::Log::error("ui: " + e);
+        engine::Log::error("ui: package '" + header_.name + "': its items cannot be read (" + std::to_string(errors.size()) +
+                           " problem" + (errors.size() == 1 ? "" : "s") + ")");
+        return;
+    }
+    for (auto& item : description->items) {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), item.name, [](const Slot& s, const std::string& v) { return s.name < v; });
+        if (it != slots_.end() && it->name == item.name && it->id == item.id && !it->item)
+            it->item = std::make_unique<const desc::ItemDesc>(std::move(item));
+    }
 }
 
 const desc::ItemDesc* Package::findItem(std::string_view name) const {

@@ -50,6 +50,7 @@ public:
 
 private:
     const desc::ItemDesc* itemAt(std::size_t n) const;
+    void readFilesInstead(const std::string& why) const;
 
     struct Slot {
         std::string name;
@@ -59,7 +60,7 @@ private:
     desc::PackageDesc header_;
     std::vector<Slot> slots_;             // by name
     std::vector<std::size_t> byId_;       // slot numbers by id
-    std::optional<desc::PackedPackage> packed_;
+    mutable std::optional<desc::PackedPackage> packed_;
     mutable std::unique_ptr<desc::PackageDesc> whole_;
 };
 

@@ -1,6 +1,10 @@
 #include "ui/package_pack.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +17,7 @@ namespace {
 
 constexpr char kMagic[8] = {'T', 'W', 'P', 'A', 'C', 'K', '0', '1'};
 // Bump whenever a description struct or the layout changes.
-constexpr std::uint64_t kVersion = 1;
+constexpr std::uint64_t kVersion = 2;
 
 std::uint64_t hashOf(const char* p, std::size_t n) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a, eight bytes a step
@@ -277,57 +281,104 @@ std::set<std::string> listedSources(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string packPackage(const PackageDesc& package) {
-    Writer body;
-    body.count(package.sources.size());
+    Writer head;
+    head.count(package.sources.size());
     for (const auto& file : package.sources) {
         const auto stamp = stampOf(file).value_or(Stamp{});
-        body(relativeTo(file, package.folder));
-        body.count(stamp.size);
-        body.count(stamp.time);
+        head(relativeTo(file, package.folder));
+        head.count(stamp.size);
+        head.count(stamp.time);
     }
-    body(package.name, package.id, package.defaultFont, package.fonts, package.branches);
-    // The items one after another, then where each one starts.
+    head(package.name, package.id, package.defaultFont, package.fonts, package.branches);
+    // The items one after another; the head says how long each one is and its checksum.
     Writer items;
-    std::vector<std::size_t> starts;
+    head.count(package.items.size());
     for (const auto& item : package.items) {
-        starts.push_back(items.out.size());
+        const std::size_t start = items.out.size();
         items(item);
         items(relativeTo(std::filesystem::path(item.file), package.folder));
+        head(item.name, item.id);
+        head.count(items.out.size() - start);
+        head.count(hashOf(items.out.data() + start, items.out.size() - start));
     }
-    starts.push_back(items.out.size());
-    body.count(package.items.size());
-    for (std::size_t n = 0; n < package.items.size(); ++n) {
-        body(package.items[n].name, package.items[n].id);
-        body.count(starts[n + 1] - starts[n]);
-    }
-    body.out += items.out;
-
-    Writer head;
-    head.out.append(kMagic, sizeof kMagic);
-    head.count(kVersion);
-    head.count(hashOf(body.out.data(), body.out.size()));
-    return head.out + body.out;
+    Writer out;
+    out.out.append(kMagic, sizeof kMagic);
+    out.count(kVersion);
+    out.count(head.out.size());
+    out.count(hashOf(head.out.data(), head.out.size()));
+    return out.out + head.out + items.out;
 }
 
-std::optional<PackedPackage> readPacked(const std::string& bytes, const std::filesystem::path& folder, std::string& why) {
-    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+struct PackedPackage::File {
+    int fd = -1;
+    std::string path;
+    ~File() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+// Reads exactly n bytes at offset, or fewer when the file has fewer.
+std::string readAt(int fd, std::size_t offset, std::size_t n) {
+    std::string out(n, '\0');
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, out.data() + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    out.resize(got);
+    return out;
+}
+
+}  // namespace
+
+std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const std::filesystem::path& folder, std::string& why,
+                                        bool& missing) {
+    missing = false;
+    auto f = std::make_shared<PackedPackage::File>();
+    f->path = file.string();
+    f->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (f->fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return std::nullopt;
+    }
+    const auto fileSize = static_cast<std::size_t>(st.st_size);
+    // The head is read first; the items only when asked for.
+    std::string start = readAt(f->fd, 0, std::min<std::size_t>(fileSize, 64 * 1024));
+    if (start.size() < sizeof kMagic || std::memcmp(start.data(), kMagic, sizeof kMagic) != 0) {
         why = "not a packed package";
         return std::nullopt;
     }
-    Reader head(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
-    const std::uint64_t version = head.count();
-    const std::uint64_t hash = head.count();
-    if (!head.ok() || version != kVersion) {
-        why = "made by another version";
+    Reader lead(start.data() + sizeof kMagic, start.size() - sizeof kMagic);
+    const std::uint64_t version = lead.count();
+    const std::uint64_t headSize = lead.count();
+    const std::uint64_t headHash = lead.count();
+    if (!lead.ok() || version != kVersion) {
+        why = lead.ok() ? "made by another version" : "damaged";
         return std::nullopt;
     }
-    const char* body = bytes.data() + sizeof kMagic + head.offset(bytes.data() + sizeof kMagic);
-    const std::size_t bodySize = bytes.size() - static_cast<std::size_t>(body - bytes.data());
-    if (hashOf(body, bodySize) != hash) {
+    const std::size_t headAt = sizeof kMagic + lead.offset(start.data() + sizeof kMagic);
+    if (headSize > fileSize - headAt) {
         why = "damaged";
         return std::nullopt;
     }
-    Reader r(body, bodySize);
+    std::string head = headAt + headSize <= start.size() ? start.substr(headAt, static_cast<std::size_t>(headSize))
+                                                          : readAt(f->fd, headAt, static_cast<std::size_t>(headSize));
+    start = {};
+    if (head.size() != headSize || hashOf(head.data(), head.size()) != headHash) {
+        why = "damaged";
+        return std::nullopt;
+    }
+    Reader r(head.data(), head.size());
     std::set<std::string> recorded;
     const std::size_t sources = r.elements();
     for (std::size_t n = 0; n < sources && r.ok(); ++n) {
@@ -348,17 +399,17 @@ std::optional<PackedPackage> readPacked(const std::string& bytes, const std::fil
     h.folder = folder;
     r(h.name, h.id, h.defaultFont, h.fonts, h.branches);
     const std::size_t items = r.elements();
-    std::size_t offset = 0;
+    std::size_t offset = headAt + static_cast<std::size_t>(headSize);
     for (std::size_t n = 0; n < items && r.ok(); ++n) {
         PackedPackage::Entry e;
         r(e.name, e.id);
         e.offset = offset;
         e.length = static_cast<std::size_t>(r.count());
+        e.hash = r.count();
         offset += e.length;
         out.entries_.push_back(std::move(e));
     }
-    const std::size_t itemsAt = r.offset(body);
-    if (!r.ok() || offset != bodySize - itemsAt ||
+    if (!r.ok() || !r.atEnd() || offset != fileSize ||
         !std::is_sorted(out.entries_.begin(), out.entries_.end(),
                         [](const PackedPackage::Entry& a, const PackedPackage::Entry& b) { return a.name < b.name; })) {
         why = "damaged";
@@ -368,19 +419,22 @@ std::optional<PackedPackage> readPacked(const std::string& bytes, const std::fil
         why = "the folder's item files are not the ones it was made from";
         return std::nullopt;
     }
-    for (auto& e : out.entries_) e.offset += static_cast<std::size_t>(body - bytes.data()) + itemsAt;
-    out.bytes_ = std::make_shared<const std::string>(bytes);
+    out.file_ = std::move(f);
     return out;
 }
 
-std::optional<ItemDesc> PackedPackage::item(std::size_t n) const {
+std::optional<ItemDesc> PackedPackage::item(std::size_t n, std::string& why) const {
     const Entry& e = entries_.at(n);
-    Reader r(bytes_->data() + e.offset, e.length);
+    const std::string bytes = readAt(file_->fd, e.offset, e.length);
+    why = file_->path + ": item '" + e.name + "' damaged";
+    if (bytes.size() != e.length || hashOf(bytes.data(), bytes.size()) != e.hash) return std::nullopt;
+    Reader r(bytes.data(), bytes.size());
     ItemDesc item;
     std::string file;
     r(item, file);
     if (!r.ok() || !r.atEnd() || item.name != e.name || item.id != e.id) return std::nullopt;
     item.file = (header_.folder / file).string();
+    why.clear();
     return item;
 }
 

@@ -29,25 +29,31 @@ public:
     std::size_t size() const { return entries_.size(); }
     const std::string& name(std::size_t n) const { return entries_[n].name; }
     const std::string& id(std::size_t n) const { return entries_[n].id; }
-    // The n-th item by name; nullopt only if its bytes do not decode.
-    std::optional<ItemDesc> item(std::size_t n) const;
+    // The n-th item by name, read from the file now; nullopt, with the reason,
+    // when its bytes are not the ones written.
+    std::optional<ItemDesc> item(std::size_t n, std::string& why) const;
+
+    struct File;
 
 private:
-    friend std::optional<PackedPackage> readPacked(const std::string& bytes, const std::filesystem::path& folder,
-                                                   std::string& why);
+    friend std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                                   std::string& why, bool& missing);
     struct Entry {
         std::string name;
         std::string id;
         std::size_t offset = 0;
         std::size_t length = 0;
+        std::uint64_t hash = 0;
     };
     PackageDesc header_;
     std::vector<Entry> entries_;  // sorted by name
-    std::shared_ptr<const std::string> bytes_;
+    std::shared_ptr<const File> file_;  // kept open: a form replaced meanwhile is not this one
 };
 
-// The form in `bytes` standing for the package folder `folder`; nullopt with
-// the reason when it is damaged, of another version, or no longer matches the folder.
-std::optional<PackedPackage> readPacked(const std::string& bytes, const std::filesystem::path& folder, std::string& why);
+// The form in `file` standing for the package folder `folder` (only its head
+// is read here); nullopt with the reason when it is missing (`missing` set),
+// damaged, of another version, or no longer matches the folder.
+std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const std::filesystem::path& folder, std::string& why,
+                                        bool& missing);
 
 }  // namespace ui::desc

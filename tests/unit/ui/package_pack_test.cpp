@@ -64,8 +64,10 @@ TEST_F(PackedPackageTest, TheGamePackagesPackedHoldWhatTheirFilesGive) {
         auto fromFiles = ui::desc::loadPackage(folder, errors);
         ASSERT_TRUE(fromFiles);
         std::string why;
-        auto packed = ui::desc::readPacked(slurp(ui::Packages::packedFolder() / (std::string(name) + ".pack")), folder, why);
+        bool missing = true;
+        auto packed = ui::desc::readPacked(ui::Packages::packedFolder() / (std::string(name) + ".pack"), folder, why, missing);
         ASSERT_TRUE(packed) << why;
+        EXPECT_FALSE(missing);
         EXPECT_EQ(packed->header().id, fromFiles->id);
         EXPECT_EQ(packed->header().defaultFont, fromFiles->defaultFont);
         EXPECT_EQ(packed->header().branches, fromFiles->branches);
@@ -76,9 +78,9 @@ TEST_F(PackedPackageTest, TheGamePackagesPackedHoldWhatTheirFilesGive) {
         lines_.clear();
         ui::Package* pkg = ui::Packages::add(name);
         ASSERT_NE(pkg, nullptr) << allErrors();
-        EXPECT_FALSE(said("read from its files"));
         for (const auto& item : fromFiles->items) EXPECT_EQ(pkg->findItemById(item.id), pkg->findItem(item.name));
         expectSameItems(pkg->items(), *fromFiles);
+        EXPECT_FALSE(said("read from its files"));
     }
 }
 
@@ -96,12 +98,21 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
         {"missing", [](const fs::path& pack, const fs::path&) { fs::remove(pack); }, ""},
         {"not a packed form", [](const fs::path& pack, const fs::path&) { spill(pack, "{}"); }, "not a packed package"},
         {"truncated", [](const fs::path& pack, const fs::path&) { spill(pack, slurp(pack).substr(0, 300)); }, "damaged"},
-        {"a byte changed",
+        {"a byte of its head changed",
          [](const fs::path& pack, const fs::path&) {
              std::string b = slurp(pack);
-             b[b.size() / 2] ^= 0x20;
+             b[40] ^= 0x20;
              spill(pack, b);
          },
+         "damaged"},
+        {"a byte of an item changed",
+         [](const fs::path& pack, const fs::path&) {
+             std::string b = slurp(pack);
+             b[b.size() - 20] ^= 0x20;
+             spill(pack, b);
+         },
+         "damaged"},
+        {"cut short", [](const fs::path& pack, const fs::path&) { spill(pack, slurp(pack).substr(0, slurp(pack).size() - 1)); },
          "damaged"},
         {"another version",
          [](const fs::path& pack, const fs::path&) {
@@ -147,7 +158,8 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
             EXPECT_TRUE(logged("levels.json: template 'LevelView': cannot be read")) << allErrors();
         } else {
             ASSERT_NE(pkg, nullptr) << allErrors();
-            expectSameItems(pkg->items(), *now);
+            expectSameItems(pkg->items(), *now);  // an item that does not read back is found out here
+            EXPECT_TRUE(PackageTest::errors().empty()) << allErrors();
         }
         EXPECT_EQ(said("read from its files"), *c.note != '\0');
         if (*c.note) {
