@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     for (const char* name : kEffects) ok &= writeWav(dir / (std::string(name) + ".wav"), effect(index++));
     // Semitones from A4: C major I-vi-IV-V for the game, a slower minor turn for the end.
     ok &= writeWav(dir / "bgm.wav", music({{-9, -5, -2}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}}, 84, 12));
-    ok &= writeWav(dir / "bgmEnd.wav", music({{0, 3, 7}, {-4, 0, 3}, {-9, -5, -2}, {-2, 2, 5}}, 66, 0));
+    ok &= writeWav(dir / "bgm2.wav", music({{0, 3, 7}, {-4, 0, 3}, {-9, -5, -2}, {-2, 2, 5}}, 66, 0));
     if (!ok) {
         std::cerr << "tailwag_soundgen: cannot write into " << dir.string() << "\n";
         return 1;

@@ -240,7 +240,7 @@ TEST(Audio, EverySoundNameHasAGeneratedClip) {
                            "dogzhongdu", "door1", "door2", "eatapple", "end", "gua", "guangchangwu", "itemClicked",
                            "jianxiaosheng", "jiao", "jiejiexiao", "kouxiangtang", "liefengStone", "luan", "mat",
                            "over", "penwu", "pia", "qiangqiang", "qiqiu", "shache", "shaozi", "shit", "shuibei",
-                           "takepicture", "weiboluOK", "win", "wolf", "x", "bgm", "bgmEnd"};
+                           "takepicture", "weiboluOK", "win", "wolf", "x", "bgm", "bgm2"};
     desktop::MixerAudio audio(desktop::defaultSoundFolders(TAILWAG_ASSETS_DIR));
     std::vector<std::uintmax_t> sizes;
     for (auto* n : names) {
@@ -249,6 +249,34 @@ TEST(Audio, EverySoundNameHasAGeneratedClip) {
         if (!p.empty()) sizes.push_back(std::filesystem::file_size(p));
     }
     EXPECT_TRUE(audio.locate({"nosuch", "audio/nosuch.wav"}).empty());
+}
+
+// Every clip file a scene names (effects and music tracks) is one the game finds.
+TEST(Audio, EveryClipOfTheScenesIsFound) {
+    desktop::MixerAudio audio(desktop::defaultSoundFolders(TAILWAG_ASSETS_DIR));
+    std::string missingClips;
+    std::vector<std::string> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+        if (v.is_object()) {
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if ((it.key() == "clip" || it.key() == "audioClip") && it.value().is_string()) {
+                    const std::string file = it.value().get<std::string>();
+                    named.push_back(file);
+                    if (audio.locate({file, file}).empty()) missingClips += " " + file;
+                }
+                walk(it.value());
+            }
+        } else if (v.is_array()) {
+            for (auto& x : v) walk(x);
+        }
+    };
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TAILWAG_ASSETS_DIR) / "scenes")) {
+        std::ifstream in(entry.path());
+        walk(nlohmann::json::parse(in, nullptr, false));
+    }
+    // The end scene's music among them.
+    EXPECT_NE(std::find(named.begin(), named.end(), "audio/bgm2.wav"), named.end());
+    EXPECT_EQ(missingClips, "");
 }
 
 TEST(Audio, AMissingClipIsLoggedOnceAndPlaysNothing) {
