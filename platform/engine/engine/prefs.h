@@ -3,9 +3,9 @@
 // The file-backed store gathers the changes and, when flushed, hands them to a
 // writer thread of its own that writes them all at once (temp file, fsync,
 // rename, fsync of the folder), so no frame waits on the disk; the engine
-// flushes at the end of every frame and after a scene load, and syncs (waits
-// for the writer) at a reset. A crash loses at most the changes not yet
-// written. It never crashes on a damaged file.
+// flushes at the end of every frame and after a scene load, syncs (waits for
+// the writer) at a reset, and has a scene load wait until what was changed
+// before it is written. A crash loses at most the changes not yet written. It never crashes on a damaged file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
