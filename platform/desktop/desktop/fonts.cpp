@@ -221,6 +221,8 @@ TTF_Font* openFont(const std::string& path, int px, int index) {
     return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
 }
 
+// A bitmap face: every size asked for gives its one strike, which the painter scales.
+constexpr int kEmojiSize = 109;
 constexpr const char* kEmojiFiles[] = {
     "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
 };
@@ -243,13 +245,17 @@ TTF_Font* FontBook::emoji() const {
     std::vector<std::string> files;
     if (!emojiFile_.empty()) files.push_back(emojiFile_);
     else files.assign(std::begin(kEmojiFiles), std::end(kEmojiFiles));
-    // A bitmap face: every size asked for gives its one strike, which the painter scales.
     for (const auto& f : files)
-        if ((emoji_ = openFont(f, 109, 0))) break;
+        if ((emoji_ = openFont(f, kEmojiSize, 0))) break;
     if (!emoji_)
         engine::Log::error("desktop: no colour emoji font (install fonts-noto-color-emoji); pictures are drawn as labelled "
                            "placeholders");
     return emoji_;
+}
+
+void FontBook::forgetEmojiGlyphs() const {
+    // Setting the size, even the same one, empties the font's glyph cache.
+    if (emoji_) TTF_SetFontSize(emoji_, kEmojiSize);
 }
 
 namespace {

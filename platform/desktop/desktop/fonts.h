@@ -71,6 +71,9 @@ public:
     // The colour emoji face that draws pictures, at its one size; nullptr
     // (said once in the log) when the machine has none.
     TTF_Font* emoji() const;
+    // The emoji face keeps a copy of every glyph it has drawn (some 30 KiB
+    // each); a caller that keeps its own copy lets them go.
+    void forgetEmojiGlyphs() const;
     // Tests: another emoji font file (a missing one stands for none at all).
     void setEmojiFile(std::string file);
     static bool isEmojiFile(std::string_view file);
