@@ -588,28 +588,18 @@ inline Uint32 faded(Uint32 p, Uint32 alpha) {
 // turn to the next; snapped, it names the same size and the same cached pixels.
 inline float steadyScale(float v) { return std::round(v * 4096) / 4096; }
 
-// Four neighbouring pixels weighed by where a point lies between them (fu, fv in 1/256).
+#if !defined(__SSE2__)
+// Four neighbouring pixels weighed by where a point lies between them (fu, fv in
+// 1/256): across, then down (with SSE2, copyMapped does these sums in lanes).
 inline Uint32 between(Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 fu, Uint32 fv) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    // Left pair (top, bottom) against the right pair, sixteen bits a channel.
-    const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p01), static_cast<int>(p00)), zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p11), static_cast<int>(p10)), zero);
-    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fu))),
-                                                        _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(fu)))), 8);
-    const __m128i top = across, bottom = _mm_unpackhi_epi64(across, across);
-    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fv))),
-                                                      _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv)))), 8);
-    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
-#else
     auto mix = [](Uint32 p, Uint32 q, Uint32 f) {  // f in 0..256: from p to q
         const Uint32 rb = (((p & 0xFF00FF) * (256 - f) + (q & 0xFF00FF) * f) >> 8) & 0xFF00FF;
         const Uint32 ag = (((p >> 8) & 0xFF00FF) * (256 - f) + ((q >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
         return rb | ag;
     };
     return mix(mix(p00, p10, fu), mix(p01, p11, fu), fv);
-#endif
 }
+#endif
 
 }  // namespace
 
