@@ -98,15 +98,18 @@ void MixerAudio::sourcePlay(int source, const engine::Clip& clip, bool loop, flo
     if (music_) {
         const auto path = locate(clip);
         if (resume && !path.empty() && music_->resume(source, path, volume)) return;
-        if (!path.empty()) {
-            if (auto it = sources_.find(source); it != sources_.end() && it->second.channel >= 0) {
+        auto it = sources_.find(source);
+        const bool onChannel = it != sources_.end() && it->second.channel >= 0;
+        // A whole clip paused on its channel goes on there.
+        const bool pausedClip = onChannel && resume && it->second.file == file && Mix_Paused(it->second.channel);
+        if (!pausedClip && !path.empty() && music_->play(source, path, loop, volume, nullptr)) {
+            if (onChannel) {
                 Mix_HaltChannel(it->second.channel);
                 it->second.file.clear();
             }
-            if (music_->play(source, path, loop, volume, nullptr)) return;
-        } else {
-            music_->stop(source);
+            return;
         }
+        if (path.empty()) music_->stop(source);
     }
     const int ch = channelOf(source);
     auto& s = sources_[source];

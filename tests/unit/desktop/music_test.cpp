@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/audio.h"
 #include "desktop/music.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -227,6 +229,49 @@ TEST(Music, SourcesPauseResumeAndMixAtTheirOwnVolume) {
     mixer.stop(2);
     EXPECT_EQ(level(10).back(), 0);
     EXPECT_FALSE(mixer.play(3, f.dir / "none.wav", true, 1.0f, nullptr));
+}
+
+int channelsStopped = 0;
+
+// Music that can be streamed takes no mixer channel; a kind that cannot
+// (24-bit samples here) is played whole on a channel kept for music, and
+// pauses and resumes there.
+TEST(Music, WhatCannotBeStreamedPlaysAsAWholeClip) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Folder f;
+    ASSERT_FALSE(f.dir.empty());
+    fs::create_directories(f.dir / "audio");
+    writeWav(f.dir / "audio" / "plain.wav", 1, 2, 44100, 16, frames(44100));
+    writeWav(f.dir / "audio" / "deep.wav", 1, 1, 44100, 24, std::string(3 * 44100, '\x20'));
+    auto audio = desktop::MixerAudio::open({f.dir});
+    ASSERT_NE(audio, nullptr);
+    // SDL_mixer marks a pause with the milliseconds since SDL started: one in the very first is lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    engine::Log::clearHistory();
+    Mix_ChannelFinished([](int) { ++channelsStopped; });
+    struct Case {
+        const char* clip;
+        bool onChannel;
+    };
+    for (const Case& c : {Case{"plain", false}, Case{"deep", true}}) {
+        SCOPED_TRACE(c.clip);
+        const engine::Clip clip{c.clip, std::string("audio/") + c.clip + ".wav"};
+        audio->sourcePlay(7, clip, true, 0.5f, false);
+        EXPECT_EQ(Mix_Playing(-1) > 0, c.onChannel);
+        audio->sourcePause(7);
+        EXPECT_EQ(Mix_Paused(-1) > 0, c.onChannel);
+        channelsStopped = 0;
+        audio->sourcePlay(7, clip, true, 0.5f, true);
+        EXPECT_EQ(channelsStopped, 0) << "resumed by starting over";
+        EXPECT_EQ(Mix_Paused(-1), 0);
+        EXPECT_EQ(Mix_Playing(-1) > 0, c.onChannel);
+    }
+    // Back to a streamed track: the channel is given up.
+    audio->sourcePlay(7, {"plain", "audio/plain.wav"}, true, 0.5f, false);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(engine::Log::history(), std::vector<std::string>{});
+    Mix_ChannelFinished(nullptr);
+    audio.reset();
 }
 
 }  // namespace
