@@ -515,12 +515,16 @@ void FontBook::search(const std::vector<std::string>& files) {
         return true;
     };
     const std::size_t knownCount = std::min(std::size(kKnownFiles), files.size());
-    // The known files first; the others only when a script still lacks a fitting face.
-    for (int round = 0; round < 2; ++round) {
-        if (round == 1 && allChosen()) break;
-        std::vector<Probe> probes = round == 0 ? facesOf(files, 0, knownCount) : facesOf(files, knownCount, files.size());
+    // The known files first; the others, a few files at a time, only while a
+    // script still lacks a fitting face.
+    constexpr std::size_t kOthersAtOnce = 16;
+    for (std::size_t from = 0; from < files.size();) {
+        const bool known = from < knownCount;
+        if (!known && allChosen()) break;
+        const std::size_t to = known ? knownCount : std::min(files.size(), from + kOthersAtOnce);
+        std::vector<Probe> probes = facesOf(files, from, to);
+        from = to;
         probeAll(probes, samples);
-        const bool known = round == 0;
         for (const Probe& p : probes) {
             if (!known && p.index == 0 && allChosen()) break;
             if (!p.opened) continue;
