@@ -289,6 +289,11 @@ bool checkObject(const nlohmann::json& o, const std::string& where) {
 }  // namespace
 
 bool Runtime::addSceneDescription(const nlohmann::json& scene, const std::string& source) {
+    return addSceneDescription(std::make_shared<const nlohmann::json>(scene), source);
+}
+
+bool Runtime::addSceneDescription(std::shared_ptr<const nlohmann::json> shared, const std::string& source) {
+    const nlohmann::json& scene = *shared;
     if (!scene.is_object() || !scene.contains("name") || !scene["name"].is_string() ||
         scene["name"].get<std::string>().empty()) {
         Log::error(source + ": field \"name\": a scene needs a non-empty name");
@@ -304,7 +309,7 @@ bool Runtime::addSceneDescription(const nlohmann::json& scene, const std::string
         for (auto& o : scene["objects"])
             if (!checkObject(o, source + ": scene \"" + name + "\", object " + std::to_string(i++))) return false;
     }
-    scenes_[name] = scene;
+    scenes_[name] = std::move(shared);
     return true;
 }
 
@@ -324,7 +329,7 @@ bool Runtime::loadSceneDescriptions(const std::string& folder) {
     struct Parsed {
         std::uintmax_t size;
         std::int64_t time;
-        nlohmann::json doc;
+        std::shared_ptr<const nlohmann::json> doc;
     };
     static std::map<std::string, Parsed> parsed;
     bool ok = true;
@@ -343,8 +348,8 @@ bool Runtime::loadSceneDescriptions(const std::string& folder) {
             ok = false;
             continue;
         }
-        auto j = nlohmann::json::parse(read.bytes, nullptr, false);
-        if (j.is_discarded()) {
+        auto j = std::make_shared<const nlohmann::json>(nlohmann::json::parse(read.bytes, nullptr, false));
+        if (j->is_discarded()) {
             Log::error(f.string() + ": not valid JSON");
             ok = false;
             continue;
@@ -381,7 +386,9 @@ void Runtime::destroyRoot(Object& o) { o.destroyNow(); }
 
 void Runtime::performLoad(const std::string& name) {
     sceneLoadFrame_ = frame_;
-    const nlohmann::json scene = scenes_.at(name);  // copy: a creation step may add descriptions
+    // Held here: a creation step may add descriptions.
+    const std::shared_ptr<const nlohmann::json> held = scenes_.at(name);
+    const nlohmann::json& scene = *held;
     // The old scene goes first: everything not marked to survive.
     // Over a copy: a destroy step may create objects.
     for (auto roots = roots_; auto& r : roots)

@@ -103,6 +103,7 @@ public:
     // logs (file, object, field) for a broken one.
     bool loadSceneDescriptions(const std::string& folder);
     bool addSceneDescription(const nlohmann::json& scene, const std::string& source);
+    bool addSceneDescription(std::shared_ptr<const nlohmann::json> scene, const std::string& source);
     bool hasScene(std::string_view name) const;
     // Deferred to the end of the frame. An unknown name is logged and ignored.
     void requestScene(std::string_view name);
@@ -181,7 +182,8 @@ private:
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
     std::map<std::string, Factory, std::less<>> factories_;
-    std::map<std::string, nlohmann::json, std::less<>> scenes_;
+    // Shared with the parsed files kept for the next launch and with a load under way.
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
     StoreWait storeWait_ = StoreWait::Block;

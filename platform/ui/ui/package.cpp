@@ -82,19 +82,24 @@ private:
     std::size_t depth_ = 0;
 };
 
+// The packed form, when it stands for the folder (r.packed set).
+bool readPackedForm(const std::string& name, const std::filesystem::path& folder, const std::filesystem::path& packedFolder,
+                    State::Read& r) {
+    if (packedFolder.empty()) return false;
+    const auto file = packedFolder / (name + ".pack");
+    std::string why;
+    bool missing = false;
+    r.packed = desc::readPacked(file, folder, why, missing);
+    if (r.packed && r.packed->header().name == name) return true;
+    r.packed.reset();
+    if (!missing) r.note = file.string() + ": " + (why.empty() ? "made for another package" : why);
+    return false;
+}
+
 // The packed form when it stands for the folder, else the folder itself.
 State::Read readPackage(const std::string& name, const std::filesystem::path& folder, const std::filesystem::path& packedFolder) {
     State::Read r;
-    if (!packedFolder.empty()) {
-        const auto file = packedFolder / (name + ".pack");
-        std::string why;
-        bool missing = false;
-        r.packed = desc::readPacked(file, folder, why, missing);
-        if (r.packed && r.packed->header().name == name) return r;
-        r.packed.reset();
-        if (!missing) r.note = file.string() + ": " + (why.empty() ? "made for another package" : why);
-    }
-    r.description = desc::loadPackage(folder, r.errors);
+    if (!readPackedForm(name, folder, packedFolder, r)) r.description = desc::loadPackage(folder, r.errors);
     return r;
 }
 
@@ -446,6 +451,7 @@ Package::Package(desc::PackageDesc description) {
     std::vector<desc::ItemDesc> items = std::move(description.items);
     header_ = std::move(description);
     header_.items.clear();
+    slots_.reserve(items.size());
     for (auto& item : items) {
         Slot slot{item.name, item.id, nullptr};
         slot.item = std::make_unique<const desc::ItemDesc>(std::move(item));
@@ -457,6 +463,7 @@ Package::Package(desc::PackageDesc description) {
 }
 
 Package::Package(desc::PackedPackage packed) : header_(packed.header()) {
+    slots_.reserve(packed.size());
     for (std::size_t n = 0; n < packed.size(); ++n) slots_.push_back(Slot{packed.name(n), packed.id(n), nullptr});
     byId_.resize(slots_.size());
     for (std::size_t n = 0; n < byId_.size(); ++n) byId_[n] = n;
@@ -592,7 +599,22 @@ void Packages::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) {
         if (find(n) || state().preloads.count(n) || !isPackageName(n)) continue;
         auto folder = state().assetsRoot / "packages" / n;
-        auto read = std::async(std::launch::async, [n, folder, packed = state().packedFolder] { return readPackage(n, folder, packed); });
+        // The packed form's head takes a fraction of a millisecond: read here. Only
+        // the files, which take many, are read beside the caller.
+        State::Read packed;
+        std::future<State::Read> read;
+        if (readPackedForm(n, folder, state().packedFolder, packed)) {
+            std::promise<State::Read> ready;
+            ready.set_value(std::move(packed));
+            read = ready.get_future();
+        } else {
+            read = std::async(std::launch::async, [folder, note = std::move(packed.note)] {
+                State::Read r;
+                r.note = note;
+                r.description = desc::loadPackage(folder, r.errors);
+                return r;
+            });
+        }
         state().preloads.emplace(n, std::make_pair(std::move(folder), std::move(read)));
     }
 }

@@ -78,9 +78,10 @@ public:
     static Package* add(std::string_view name);
     static void setPackedFolder(std::filesystem::path folder);
     static const std::filesystem::path& packedFolder();
-    // Starts reading and validating these packages on a thread of their own, so
-    // that the reading overlaps other start-up work; add() takes what was read
-    // (and reports its problems) when it comes. Only the files are read there.
+    // Reads the packed form of these packages now, or, where there is none that
+    // matches, starts reading and validating their files on a thread of their
+    // own, so that the reading overlaps other start-up work; add() takes what was
+    // read (and reports its problems) when it comes. Only the files are read there.
     static void preload(const std::vector<std::string>& names);
     // Objects built earlier stay valid; ids and URLs are the same when the
     // package is added again.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <type_traits>
 
 namespace ui::desc {
@@ -17,7 +16,7 @@ namespace {
 
 constexpr char kMagic[8] = {'T', 'W', 'P', 'A', 'C', 'K', '0', '1'};
 // Bump whenever a description struct or the layout changes.
-constexpr std::uint64_t kVersion = 2;
+constexpr std::uint64_t kVersion = 3;
 
 std::uint64_t hashOf(const char* p, std::size_t n) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a, eight bytes a step
@@ -258,22 +257,24 @@ struct Stamp {
     std::uint64_t time = 0;  // nanoseconds
 };
 
-std::optional<Stamp> stampOf(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+Stamp stampOf(const struct stat& st) {
     return Stamp{static_cast<std::uint64_t>(st.st_size),
                  static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
 }
 
-// The item and template files the folder holds now, relative to it.
-std::set<std::string> listedSources(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    std::set<std::string> out;
+// A file, or one of the package's folders (its time changes when an entry is added, removed or renamed).
+std::optional<Stamp> stampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return std::nullopt;
+    return stampOf(st);
+}
+
+// The package folder and the folders of its item and template files.
+std::vector<std::filesystem::path> foldersOf(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out{folder};
     for (const char* sub : {"items", "templates"}) {
         std::error_code ec;
-        if (!fs::is_directory(folder / sub, ec)) continue;
-        for (auto& entry : fs::directory_iterator(folder / sub, ec))
-            if (entry.path().extension() == ".json") out.insert(std::string(sub) + "/" + entry.path().filename().string());
+        if (std::filesystem::is_directory(folder / sub, ec)) out.push_back(folder / sub);
     }
     return out;
 }
@@ -282,8 +283,10 @@ std::set<std::string> listedSources(const std::filesystem::path& folder) {
 
 std::string packPackage(const PackageDesc& package) {
     Writer head;
-    head.count(package.sources.size());
-    for (const auto& file : package.sources) {
+    std::vector<std::filesystem::path> sources = foldersOf(package.folder);
+    sources.insert(sources.end(), package.sources.begin(), package.sources.end());
+    head.count(sources.size());
+    for (const auto& file : sources) {
         const auto stamp = stampOf(file).value_or(Stamp{});
         head(relativeTo(file, package.folder));
         head.count(stamp.size);
@@ -353,7 +356,7 @@ std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const
     }
     const auto fileSize = static_cast<std::size_t>(st.st_size);
     // The head is read first; the items only when asked for.
-    std::string start = readAt(f->fd, 0, std::min<std::size_t>(fileSize, 64 * 1024));
+    std::string start = readAt(f->fd, 0, std::min<std::size_t>(fileSize, sizeof kMagic + 3 * 10));
     if (start.size() < sizeof kMagic || std::memcmp(start.data(), kMagic, sizeof kMagic) != 0) {
         why = "not a packed package";
         return std::nullopt;
@@ -371,34 +374,35 @@ std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const
         why = "damaged";
         return std::nullopt;
     }
-    std::string head = headAt + headSize <= start.size() ? start.substr(headAt, static_cast<std::size_t>(headSize))
-                                                          : readAt(f->fd, headAt, static_cast<std::size_t>(headSize));
-    start = {};
+    const std::string head = readAt(f->fd, headAt, static_cast<std::size_t>(headSize));
     if (head.size() != headSize || hashOf(head.data(), head.size()) != headHash) {
         why = "damaged";
         return std::nullopt;
     }
     Reader r(head.data(), head.size());
-    std::set<std::string> recorded;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const std::size_t sources = r.elements();
+    std::string rel;
     for (std::size_t n = 0; n < sources && r.ok(); ++n) {
-        std::string rel;
         r(rel);
         const std::uint64_t size = r.count();
         const std::uint64_t time = r.count();
         if (!r.ok()) break;
-        const auto now = stampOf(folder / rel);
-        if (!now || now->size != size || now->time != time) {
-            why = "'" + rel + "' changed since it was made";
+        struct stat st {};
+        const bool there = dir >= 0 && ::fstatat(dir, rel.c_str(), &st, 0) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+        if (!there || stampOf(st).size != size || stampOf(st).time != time) {
+            if (dir >= 0) ::close(dir);
+            why = (rel == "." ? std::string("the package folder") : "'" + rel + "'") + " changed since it was made";
             return std::nullopt;
         }
-        if (rel.rfind("items/", 0) == 0 || rel.rfind("templates/", 0) == 0) recorded.insert(rel);
     }
+    if (dir >= 0) ::close(dir);
     PackedPackage out;
     PackageDesc& h = out.header_;
     h.folder = folder;
     r(h.name, h.id, h.defaultFont, h.fonts, h.branches);
     const std::size_t items = r.elements();
+    out.entries_.reserve(items);
     std::size_t offset = headAt + static_cast<std::size_t>(headSize);
     for (std::size_t n = 0; n < items && r.ok(); ++n) {
         PackedPackage::Entry e;
@@ -413,10 +417,6 @@ std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const
         !std::is_sorted(out.entries_.begin(), out.entries_.end(),
                         [](const PackedPackage::Entry& a, const PackedPackage::Entry& b) { return a.name < b.name; })) {
         why = "damaged";
-        return std::nullopt;
-    }
-    if (listedSources(folder) != recorded) {
-        why = "the folder's item files are not the ones it was made from";
         return std::nullopt;
     }
     out.file_ = std::move(f);

@@ -4,9 +4,10 @@
 // parsing and checking every item file, and builds an item's description only
 // when the item is first asked for.
 //
-// The form names the files it was made from with their sizes and times; it
-// stands in for the folder only while every one of them is unchanged and the
-// folders hold no other item or template file. Otherwise (or when the form is
+// The form names the files it was made from, and the folders that hold them,
+// with their sizes and times; it stands in for the folder only while every one
+// of them is unchanged (a folder's time changes when a file in it is added,
+// removed or renamed). Otherwise (or when the form is
 // missing, of another version or damaged) the caller reads the folder itself.
 #include <cstdint>
 #include <filesystem>

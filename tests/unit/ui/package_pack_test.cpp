@@ -129,9 +129,9 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
          [](const fs::path&, const fs::path& f) {
              spill(f / "items/Extra.json", R"({"id": "xtra1", "name": "Extra", "kind": "component", "size": [10, 10]})");
          },
-         "not the ones it was made from"},
+         "'items' changed since it was made"},
         {"the table gone", [](const fs::path&, const fs::path& f) { fs::remove(f / "levels.json"); },
-         "'levels.json' changed since it was made"},
+         "the package folder changed since it was made"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
