@@ -388,9 +388,10 @@ std::optional<PackedPackage> readPacked(const std::filesystem::path& file, const
         const std::uint64_t size = r.count();
         const std::uint64_t time = r.count();
         if (!r.ok()) break;
-        struct stat st {};
-        const bool there = dir >= 0 && ::fstatat(dir, rel.c_str(), &st, 0) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
-        if (!there || stampOf(st).size != size || stampOf(st).time != time) {
+        struct stat now {};
+        const bool there =
+            dir >= 0 && ::fstatat(dir, rel.c_str(), &now, 0) == 0 && (S_ISREG(now.st_mode) || S_ISDIR(now.st_mode));
+        if (!there || stampOf(now).size != size || stampOf(now).time != time) {
             if (dir >= 0) ::close(dir);
             why = (rel == "." ? std::string("the package folder") : "'" + rel + "'") + " changed since it was made";
             return std::nullopt;
