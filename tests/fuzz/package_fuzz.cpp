@@ -2,7 +2,8 @@
 // and validated, and every item of an accepted package built through its
 // generated binding class (the game's packages and the test demo package are
 // bound), its controllers driven through every page, its transitions played,
-// a press, move and release on it, then disposed.
+// a press, move and release on it, then disposed. Each accepted package is
+// then packed, and added again from its packed form with the same items.
 //
 // Input: files, each starting with a line "== <Package>/<path in the package
 // folder>" followed by its bytes up to the next such line.
@@ -22,6 +23,7 @@
 #include "ui/component.h"
 #include "ui/controller.h"
 #include "ui/package.h"
+#include "ui/package_pack.h"
 #include "ui/root.h"
 #include "ui/transition.h"
 
@@ -133,12 +135,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ui::Package*> added;
     for (const auto& name : packages)
         if (ui::Package* p = ui::Packages::add(name)) added.push_back(p);
+    const auto packed = fuzz::freshFolder("packed");
+    std::vector<ui::desc::PackageDesc> read;
     for (ui::Package* p : added) {
         const std::string packageName = p->name();
         for (const auto* item : p->items())
             if (auto object = ui::create(packageName, item->name)) exercise(object);
+        read.push_back(p->description());
+        fuzz::writeFile(packed / (packageName + ".pack"), ui::desc::packPackage(read.back()));
     }
     ui::root().reset();
+    ui::Packages::reset();
+    ui::Packages::setAssetsRoot(assets);
+    ui::Packages::setPackedFolder(packed);
+    for (const auto& want : read) {
+        std::string why;
+        bool missing = false;
+        fuzz::check(ui::desc::readPacked(packed / (want.name + ".pack"), want.folder, why, missing).has_value(),
+                    "a package packed reads back");
+        ui::Package* again = ui::Packages::add(want.name);
+        fuzz::check(again != nullptr, "a packed package is added");
+        const auto items = again->items();
+        fuzz::check(items.size() == want.items.size(), "a packed package has every item");
+        for (std::size_t n = 0; n < items.size(); ++n)
+            fuzz::check(*items[n] == want.items[n] && items[n]->file == want.items[n].file, "a packed item is the item read");
+    }
     ui::Packages::reset();
     return 0;
 }

@@ -222,11 +222,12 @@ private:
         if (!has) return v.reset();
         get(v.emplace());
     }
+    // Grown one decoded element at a time: a damaged count costs no more than the bytes there are.
     template <class T>
     void get(std::vector<T>& v) {
         std::size_t n = elements();
-        v.resize(n);
-        for (auto& e : v) get(e);
+        v.clear();
+        for (std::size_t i = 0; i < n && ok_; ++i) get(v.emplace_back());
     }
     template <class K, class V, class C>
     void get(std::map<K, V, C>& m) {
