@@ -21,6 +21,7 @@
 #include "shell/singleton.h"
 #include "shell/sound_controller.h"
 #include "tween/sequence.h"
+#include "ui/package.h"
 #include "ui/root.h"
 #include "ui/text.h"
 #include "ui/transition.h"
@@ -47,7 +48,12 @@ void setText(const std::shared_ptr<ui::TextField>& field, const std::string& tex
 
 // What the parts above the shell registered for every change (the level
 // side ends any drag there, so the next scene starts with a fresh agent).
-void sceneChanged() { shell::runSceneChangeHooks(); }
+// The item descriptions the last scene was made from go too: the next scene
+// makes its own from the packed packages under its loading cover.
+void sceneChanged() {
+    shell::runSceneChangeHooks();
+    ui::Packages::dropItemDescriptions();
+}
 
 // Covers a scene change: the load after 2 s, the overlay off 0.05 s later.
 // The sequence belongs to no scene; it runs on across the load it performs.

@@ -522,6 +522,11 @@ std::vector<const desc::ItemDesc*> Package::items() const {
     return out;
 }
 
+void Package::dropItems() {
+    if (!packed_) return;
+    for (auto& slot : slots_) slot.item.reset();
+}
+
 const desc::PackageDesc& Package::description() const {
     if (!whole_) {
         whole_ = std::make_unique<desc::PackageDesc>(header_);
@@ -637,6 +642,11 @@ Package* Packages::find(std::string_view name) {
     for (auto& p : state().packages)
         if (p->name() == name) return p.get();
     return nullptr;
+}
+
+void Packages::dropItemDescriptions() {
+    if (!frames().empty()) return;
+    for (auto& p : state().packages) p->dropItems();
 }
 
 Package* Packages::findById(std::string_view id) {

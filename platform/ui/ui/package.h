@@ -47,6 +47,9 @@ public:
     const desc::PackageDesc& header() const { return header_; }
     // The whole description, every item in it (tests and tools; made once).
     const desc::PackageDesc& description() const;
+    // Lets go of the item descriptions made from the packed form; they are made
+    // again when next asked for. Packages read from their files keep theirs.
+    void dropItems();
 
 private:
     const desc::ItemDesc* itemAt(std::size_t n) const;
@@ -87,6 +90,9 @@ public:
     // package is added again.
     static void remove(std::string_view name);
     static Package* find(std::string_view name);
+    // Package::dropItems on every package, unless an object is being built
+    // (a scene change: the next scene asks for its own items).
+    static void dropItemDescriptions();
     static Package* findById(std::string_view id);
     static std::vector<Package*> all();
 

@@ -169,6 +169,26 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
     fs::remove_all(root);
 }
 
+// A scene change lets go of the descriptions made from a packed form; they are
+// made again, the same, when next asked for. One read from its files keeps its own.
+TEST_F(PackedPackageTest, ItemDescriptionsLetGoAreMadeAgainWhenAskedFor) {
+    ui::Package* packed = ui::Packages::add("RulesFit");
+    ASSERT_NE(packed, nullptr) << allErrors();
+    const ItemDesc before = *packed->findItem("UIAgeFit");
+    ui::Packages::setPackedFolder({});
+    useTestPackages();
+    ui::Package* fromFiles = ui::Packages::add("LevelDemo");
+    ASSERT_NE(fromFiles, nullptr) << allErrors();
+    const ItemDesc* kept = fromFiles->findItem("UILevel");
+
+    ui::Packages::dropItemDescriptions();
+    const ItemDesc* again = packed->findItem("UIAgeFit");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(*again == before);
+    EXPECT_EQ(fromFiles->findItem("UILevel"), kept);
+    EXPECT_NE(ui::create("RulesFit", "UIAgeFit"), nullptr) << allErrors();
+}
+
 // The guarantee that matters: an item file broken after its package was packed
 // is reported by file, item and field when the package is added.
 TEST_F(PackedPackageTest, AnItemBrokenAfterPackingIsReportedAsEver) {
