@@ -1122,21 +1122,7 @@ void Painter::draw(const DrawList& list) {
         }
     }
     if (r_) SDL_RenderSetClipRect(r_, nullptr);
-    dropStrikes();
     trim();
-}
-
-void Painter::dropStrikes() {
-    // A strike-size picture is some 70 KiB, and a copy of each size drawn is
-    // kept: it goes once its copies are made. A glyph that wanted it again
-    // (one that moves or changes size) keeps it while it goes on doing so.
-    for (auto& [glyph, r] : rasters_)
-        if (r.ink && (!r.remade || r.used + kStrikeGrace <= paintCount_)) {
-            pixman_image_unref(r.ink);
-            r.ink = nullptr;
-            bytes_ -= r.bytes;
-            r.bytes = 0;
-        }
 }
 
 std::size_t Painter::cacheBudget() const {
@@ -1791,7 +1777,7 @@ namespace {
 // A line in its colour as ARGB words; the caller frees it.
 SDL_Surface* renderLine(TTF_Font* f, const std::string& line, SDL_Color color) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (!s) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return argb;
@@ -1850,10 +1836,7 @@ const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
     if (!r.drawable) return nullptr;
     if (pixels) {
         // Its pixels go before its copies do: they are only needed to make a copy of another size.
-        if (!r.ink) {
-            rasterise(r, glyph);
-            r.remade = true;
-        }
+        if (!r.ink) rasterise(r, glyph);
         r.used = paintCount_;
         if (!r.ink) return nullptr;
     }
@@ -1863,10 +1846,16 @@ const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
 void Painter::rasterise(Raster& r, const std::string& glyph) {
     TTF_Font* f = fonts_.emoji();
     if (!f || glyph.empty()) return;
+    // The face keeps a copy of each glyph it drew, which makes drawing it again
+    // (once the raster's pixels went) cheap: those past kFaceGlyphBytes go.
+    if (!faceKept_.contains(glyph) && faceBytes_ >= kFaceGlyphBytes) {
+        fonts_.forgetEmojiGlyphs();
+        faceKept_.clear();
+        faceBytes_ = 0;
+    }
     SDL_Surface* argb = renderLine(f, glyph, SDL_Color{0, 0, 0, 255});
-    // The face keeps a copy of each glyph it drew: the raster is the one kept.
-    fonts_.forgetEmojiGlyphs();
     if (!argb) return;
+    if (faceKept_.insert(glyph).second) faceBytes_ += static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h) * 4;
     r.cellW = argb->w;
     r.cellH = argb->h;
     SDL_LockSurface(argb);

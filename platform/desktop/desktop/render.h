@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -231,11 +232,8 @@ private:
         int cellW = 0, cellH = 0;
         SDL_Rect box{};  // the ink within the cell
         std::uint64_t used = 0;  // its pixels
-        bool remade = false;     // its pixels were wanted again after they went
         std::size_t bytes = 0;
     };
-    // The paints a raster made again keeps its pixels unused (a second of frames).
-    static constexpr std::uint64_t kStrikeGrace = 60;
     // Its size and ink box; with `pixels`, its pixels too.
     const Raster* raster(const std::string& glyph, bool pixels);
     void rasterise(Raster& r, const std::string& glyph);
@@ -245,8 +243,6 @@ private:
     const Resampled& resampled(const GlyphKey& key, const Raster& raster);
     // Drops the least recently drawn of every cache down to within the budget.
     void trim();
-    // Drops the rasters' pixels once their copies are made (see Raster).
-    void dropStrikes();
     ui::Vec2 out(const Affine& m, ui::Vec2 p) const;
     void setClip();
 
@@ -282,6 +278,11 @@ private:
     SDL_Rect deferred_{};    // what it left out
     bool madeNew_ = false;   // it made something new
     std::uint64_t paintCount_ = 0;
+    // The glyphs the emoji face holds copies of since it last let them go, and
+    // their cells' bytes (more than the face itself keeps of them).
+    static constexpr std::size_t kFaceGlyphBytes = std::size_t{2} << 20;
+    std::set<std::string, std::less<>> faceKept_;
+    std::size_t faceBytes_ = 0;
 };
 
 // What a player would see wrong in a screen's layout: texts that overlap each

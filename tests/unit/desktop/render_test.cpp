@@ -658,18 +658,14 @@ TEST(TurnedRender, TurningKeepsNothingNewAndTheCachesStayWithinTheirBudget) {
         desktop::DrawList shown, now;
         desktop::collectRoot(root, shown);
         painter.paint(shown, 1280, 720);
-        // The first turn lets the glyphs' strike-size pictures go, their copies made; then nothing changes.
-        std::size_t kept = 0;
+        const std::size_t kept = painter.cachedBytes();
+        EXPECT_GT(kept, 0u);
         for (int frame = 1; frame <= 60; ++frame) {
             for (std::size_t i = 0; i < cards.size(); ++i) cards[i]->setRotation(3 + 1.7f * static_cast<float>(frame) + static_cast<float>(i));
             now.clear();
             desktop::collectRoot(root, now);
             painter.repaint(now, shown, 1280, 720);
             std::swap(now, shown);
-            if (frame == 1) {
-                kept = painter.cachedBytes();
-                EXPECT_GT(kept, 0u);
-            }
             ASSERT_EQ(painter.cachedBytes(), kept) << "frame " << frame;
         }
         // Page after page of texts never seen before.
@@ -694,47 +690,6 @@ TEST(TurnedRender, TurningKeepsNothingNewAndTheCachesStayWithinTheirBudget) {
         EXPECT_EQ(painter.cachedBytes(), last);
     }
     SDL_FreeSurface(s);
-    root.reset();
-}
-
-// A glyph drawn at a new size once its strike-size picture went (or while it
-// keeps changing size) looks as a painter that never drew it before draws it.
-TEST(PictureRender, AGlyphAtANewSizeLooksTheSameHoweverItsSizesCame) {
-    auto& root = ui::root();
-    const std::vector<std::vector<float>> cases = {
-        {150, 150, 150, 260},       // still, then grown
-        {80, 95, 110, 125, 140},    // growing every paint
-        {200, 200, 120, 120, 200},  // back to a size it had
-    };
-    for (const auto& sizes : cases) {
-        root.reset();
-        auto img = std::make_shared<ui::Image>();
-        img->setXY(300, 100);
-        auto p = std::make_shared<ui::Picture>();
-        p->glyphs.push_back({"🐕"});
-        img->setPicture(p);
-        root.addChild(img);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(s, nullptr);
-        {
-            desktop::Painter painter(s, desktop::FontBook::shared());
-            for (float size : sizes) {
-                img->setSize(size, size);
-                desktop::DrawList list;
-                desktop::collectRoot(root, list);
-                painter.paint(list, 1280, 720);
-            }
-        }
-        SDL_Surface* fresh = desktop::renderOffscreen(1280, 720);
-        ASSERT_NE(fresh, nullptr);
-        int differing = 0;
-        for (int y = 0; y < 720; ++y)
-            differing += std::memcmp(static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                                     static_cast<const Uint8*>(fresh->pixels) + y * fresh->pitch, 1280 * 4) != 0;
-        EXPECT_EQ(differing, 0) << "last size " << sizes.back();
-        SDL_FreeSurface(fresh);
-        SDL_FreeSurface(s);
-    }
     root.reset();
 }
 
