@@ -26,6 +26,21 @@ void spill(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// A copy of the LevelDemo test package under root/assets, packed into root/packed as the
+// build packs it; returns the copy's folder.
+fs::path packedCopy(const fs::path& root) {
+    fs::remove_all(root);
+    const fs::path folder = root / "assets/packages/LevelDemo";
+    fs::create_directories(root / "packed");
+    fs::create_directories(folder.parent_path());
+    fs::copy(fs::path(TAILWAG_TEST_DATA_DIR) / "packages/LevelDemo", folder, fs::copy_options::recursive);
+    std::vector<std::string> errors;
+    auto original = ui::desc::loadPackage(folder, errors);
+    EXPECT_TRUE(original) << "the test package does not load";
+    if (original) spill(root / "packed/LevelDemo.pack", ui::desc::packPackage(*original));
+    return folder;
+}
+
 void expectSameItems(const std::vector<const ItemDesc*>& got, const PackageDesc& want) {
     ASSERT_EQ(got.size(), want.items.size());
     for (std::size_t n = 0; n < got.size(); ++n) {
@@ -135,16 +150,8 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(root);
-        const fs::path folder = root / "assets/packages/LevelDemo";
-        fs::create_directories(root / "packed");
-        fs::create_directories(folder.parent_path());
-        fs::copy(fs::path(TAILWAG_TEST_DATA_DIR) / "packages/LevelDemo", folder, fs::copy_options::recursive);
-        std::vector<std::string> errors;
-        auto original = ui::desc::loadPackage(folder, errors);
-        ASSERT_TRUE(original);
+        const fs::path folder = packedCopy(root);
         const fs::path pack = root / "packed/LevelDemo.pack";
-        spill(pack, ui::desc::packPackage(*original));
         c.make(pack, folder);
 
         ui::Packages::reset();
@@ -152,6 +159,7 @@ TEST_F(PackedPackageTest, AFormThatIsDamagedOrNoLongerMatchesGivesWayToTheFiles)
         ui::Packages::setPackedFolder(root / "packed");
         lines_.clear();
         ui::Package* pkg = ui::Packages::add("LevelDemo");
+        std::vector<std::string> errors;
         auto now = ui::desc::loadPackage(folder, errors);
         if (!now) {
             EXPECT_EQ(pkg, nullptr);  // the files' own report, as without a packed form
@@ -193,15 +201,7 @@ TEST_F(PackedPackageTest, ItemDescriptionsLetGoAreMadeAgainWhenAskedFor) {
 // is reported by file, item and field when the package is added.
 TEST_F(PackedPackageTest, AnItemBrokenAfterPackingIsReportedAsEver) {
     const fs::path root = fs::temp_directory_path() / ("tailwag-pack-broken-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    const fs::path folder = root / "assets/packages/LevelDemo";
-    fs::create_directories(root / "packed");
-    fs::create_directories(folder.parent_path());
-    fs::copy(fs::path(TAILWAG_TEST_DATA_DIR) / "packages/LevelDemo", folder, fs::copy_options::recursive);
-    std::vector<std::string> errors;
-    auto original = ui::desc::loadPackage(folder, errors);
-    ASSERT_TRUE(original);
-    spill(root / "packed/LevelDemo.pack", ui::desc::packPackage(*original));
+    const fs::path folder = packedCopy(root);
     std::string block = slurp(folder / "items/block.json");
     block.insert(block.find('{') + 1, R"("alpha": "high", )");
     spill(folder / "items/block.json", block);
