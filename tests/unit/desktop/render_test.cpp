@@ -35,6 +35,18 @@ Rgb pixel(SDL_Surface* s, int x, int y) {
     return {r, g, b};
 }
 
+// Rows of a 1280 x 720 ARGB picture that differ from a fresh offscreen paint of the stage.
+int rowsUnlikeAFreshPaint(SDL_Surface* s) {
+    SDL_Surface* fresh = desktop::renderOffscreen(1280, 720);
+    if (!fresh) return 720;
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+        differing += std::memcmp(static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                                 static_cast<const Uint8*>(fresh->pixels) + y * fresh->pitch, 1280 * 4) != 0;
+    SDL_FreeSurface(fresh);
+    return differing;
+}
+
 bool near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
@@ -268,14 +280,7 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
                 EXPECT_TRUE(area.x <= 100 && area.x + area.w >= 330 && area.w < 400 && area.h < 200)
                     << area.x << "," << area.y << " " << area.w << "x" << area.h;
             }
-            SDL_Surface* full = desktop::renderOffscreen(1280, 720);
-            ASSERT_NE(full, nullptr);
-            int differing = 0;
-            for (int y = 0; y < 720; ++y)
-                differing += std::memcmp(static_cast<const Uint8*>(kept->pixels) + y * kept->pitch,
-                                         static_cast<const Uint8*>(full->pixels) + y * full->pitch, 1280 * 4) != 0;
-            EXPECT_EQ(differing, 0);
-            SDL_FreeSurface(full);
+            EXPECT_EQ(rowsUnlikeAFreshPaint(kept), 0);
             before = std::move(now);
         }
     }
@@ -722,14 +727,7 @@ TEST(BudgetedRender, APictureBuiltOverSeveralPaintsIsTheWholePicture) {
         for (int paints = 0; painter.unfinished() && paints < 200; ++paints) painter.finish(list, 1280, 720);
         EXPECT_FALSE(painter.unfinished());
     }
-    SDL_Surface* whole = desktop::renderOffscreen(1280, 720);
-    ASSERT_NE(whole, nullptr);
-    int differing = 0;
-    for (int y = 0; y < 720; ++y)
-        differing += std::memcmp(static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                                 static_cast<const Uint8*>(whole->pixels) + y * whole->pitch, 1280 * 4) != 0;
-    EXPECT_EQ(differing, 0);
-    SDL_FreeSurface(whole);
+    EXPECT_EQ(rowsUnlikeAFreshPaint(s), 0);
     SDL_FreeSurface(s);
     root.reset();
 }
