@@ -1846,16 +1846,10 @@ const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
 void Painter::rasterise(Raster& r, const std::string& glyph) {
     TTF_Font* f = fonts_.emoji();
     if (!f || glyph.empty()) return;
-    // The face keeps a copy of each glyph it drew, which makes drawing it again
-    // (once the raster's pixels went) cheap: those past kFaceGlyphBytes go.
-    if (!faceKept_.contains(glyph) && faceBytes_ >= kFaceGlyphBytes) {
-        fonts_.forgetEmojiGlyphs();
-        faceKept_.clear();
-        faceBytes_ = 0;
-    }
     SDL_Surface* argb = renderLine(f, glyph, SDL_Color{0, 0, 0, 255});
+    // The face keeps a copy of every glyph it drew; the raster below is the one kept.
+    fonts_.forgetEmojiGlyphs();
     if (!argb) return;
-    if (faceKept_.insert(glyph).second) faceBytes_ += static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h) * 4;
     r.cellW = argb->w;
     r.cellH = argb->h;
     SDL_LockSurface(argb);

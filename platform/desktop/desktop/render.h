@@ -278,11 +278,6 @@ private:
     SDL_Rect deferred_{};    // what it left out
     bool madeNew_ = false;   // it made something new
     std::uint64_t paintCount_ = 0;
-    // The glyphs the emoji face holds copies of since it last let them go, and
-    // their cells' bytes (more than the face itself keeps of them).
-    static constexpr std::size_t kFaceGlyphBytes = std::size_t{2} << 20;
-    std::set<std::string, std::less<>> faceKept_;
-    std::size_t faceBytes_ = 0;
 };
 
 // What a player would see wrong in a screen's layout: texts that overlap each
