@@ -627,7 +627,7 @@ void Painter::deliver() {
 }
 
 Painter::~Painter() {
-    for (auto& [key, t] : texts_) release(t.image);
+    for (auto& [key, t] : texts_) releaseText(t);
     for (auto& [key, s] : sprites_) release(s.image);
     for (auto& [key, g] : glyphs_) release(g.image);
     for (auto& [key, r] : rasters_)
@@ -1143,8 +1143,9 @@ void Painter::trim() {
     gather(texts_);
     gather(sprites_);
     gather(glyphs_);
+    // A raster is drawn from the face again only at some cost: it stays longer than the copies made from it.
     for (const auto& [glyph, r] : rasters_)
-        if (r.ink && r.used < paintCount_) ages.emplace_back(r.used, r.bytes);
+        if (r.ink && r.used < paintCount_) ages.emplace_back(r.used + kRasterGrace, r.bytes);
     gather(layouts_);
     std::sort(ages.begin(), ages.end());
     std::size_t left = bytes_;
@@ -1168,12 +1169,12 @@ void Painter::trim() {
             }
         }
     };
-    drop(texts_, [this](TextTexture& t) { release(t.image); });
+    drop(texts_, [this](TextTexture& t) { releaseText(t); });
     drop(sprites_, [this](Sprite& sp) { release(sp.image); });
     drop(glyphs_, [this](Resampled& g) { release(g.image); });
     // A raster keeps its size and ink box, to draw its copies: only its pixels go.
     for (auto& [glyph, r] : rasters_)
-        if (r.ink && r.used <= upTo && r.used < paintCount_) {
+        if (r.ink && r.used + kRasterGrace <= upTo && r.used < paintCount_) {
             pixman_image_unref(r.ink);
             r.ink = nullptr;
             bytes_ -= r.bytes;
@@ -1796,10 +1797,12 @@ SDL_Rect inkOf(const SDL_Surface* argb) {
 }  // namespace
 
 Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::string& line, SDL_Color color) {
-    auto key = std::make_tuple(face, px, line, (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b);
+    const Uint32 rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    auto key = std::make_tuple(face, px, line, rgb);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture t;
+        t.rgb = rgb;
         TTF_Font* f = fonts_.open(*static_cast<const FontBook::Face*>(face), px);
         if (f && !line.empty()) {
             if (SDL_Surface* argb = renderLine(f, line, color)) {
@@ -1810,17 +1813,70 @@ Painter::TextTexture* Painter::lineTexture(const void* face, int px, const std::
                 const auto* px = static_cast<const Uint32*>(argb->pixels);
                 const int stride = argb->pitch / 4;
                 t.ink = inkOf(argb);
-                if (t.ink.w > 0) t.image = image(px + t.ink.y * stride + t.ink.x, t.ink.w, t.ink.h, argb->pitch);
+                if (t.ink.w > 0 && dst_) {
+                    t.coverage = pixman_image_create_bits(PIXMAN_a8, t.ink.w, t.ink.h, nullptr, 0);
+                    if (t.coverage) {
+                        auto* to = reinterpret_cast<Uint8*>(pixman_image_get_data(t.coverage));
+                        const int ts = pixman_image_get_stride(t.coverage);
+                        for (int y = 0; y < t.ink.h; ++y)
+                            for (int x = 0; x < t.ink.w; ++x)
+                                to[y * ts + x] = static_cast<Uint8>(px[(t.ink.y + y) * stride + t.ink.x + x] >> 24);
+                    }
+                } else if (t.ink.w > 0) {
+                    t.image = image(px + t.ink.y * stride + t.ink.x, t.ink.w, t.ink.h, argb->pitch);
+                }
                 SDL_UnlockSurface(argb);
                 SDL_FreeSurface(argb);
             }
         }
-        t.bytes = t.image.bytes() + sizeof(TextTexture) + line.size();
+        const std::size_t coverageBytes =
+            t.coverage ? static_cast<std::size_t>(pixman_image_get_stride(t.coverage)) * static_cast<std::size_t>(t.ink.h) : 0;
+        t.bytes = t.image.bytes() + coverageBytes + sizeof(TextTexture) + line.size();
         bytes_ += t.bytes;
         it = texts_.emplace(key, t).first;
     }
     it->second.used = paintCount_;
     return &it->second;
+}
+
+void Painter::releaseText(TextTexture& t) {
+    release(t.image);
+    if (t.coverage) pixman_image_unref(t.coverage);
+    t.coverage = nullptr;
+}
+
+void Painter::copyText(const TextTexture& t, int x, int y, Uint8 alpha) {
+    if (!t.coverage) {
+        copy(t.image, nullptr, x, y, t.ink.w, t.ink.h, alpha);
+        return;
+    }
+    if (alpha == 0 || !dst_) return;
+    const SDL_Rect want{x, y, t.ink.w, t.ink.h};
+    SDL_Rect at{};
+    if (!SDL_IntersectRect(&want, &clip_, &at)) return;
+    // The colour through the coverage: an opaque line comes out as a copy of its colour
+    // pixels would; a faded one within a step of rounding.
+    auto channel = [alpha](Uint32 c) { return static_cast<uint16_t>((c * alpha + 127) / 255 * 257); };
+    const pixman_color_t c{channel((t.rgb >> 16) & 255), channel((t.rgb >> 8) & 255), channel(t.rgb & 255),
+                           static_cast<uint16_t>(alpha * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    if (!solid) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, t.coverage, dst_, 0, 0, at.x - x, at.y - y, at.x, at.y, at.w, at.h);
+    pixman_image_unref(solid);
+}
+
+const Painter::Image& Painter::textImage(TextTexture& t) {
+    if (t.image || !t.coverage) return t.image;
+    const int w = t.ink.w, h = t.ink.h;
+    const auto* from = reinterpret_cast<const Uint8*>(pixman_image_get_data(t.coverage));
+    const int fs = pixman_image_get_stride(t.coverage);
+    std::vector<Uint32> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) argb[static_cast<std::size_t>(y * w + x)] = (Uint32{from[y * fs + x]} << 24) | t.rgb;
+    t.image = image(argb.data(), w, h, w * 4);
+    t.bytes += t.image.bytes();
+    bytes_ += t.image.bytes();
+    return t.image;
 }
 
 const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
@@ -2079,7 +2135,7 @@ void Painter::text(const DrawItem& it) {
             if (!hasLine(face, px, line, rgb) && late(it)) return;
             t = lineTexture(face, px, line, it.color);
         }
-        if (measure_ ? inked : t && t->image) {
+        if (measure_ ? inked : t && *t) {
             const int w = measure_ ? lay->sizes[n].first : t->w, h = measure_ ? lay->sizes[n].second : t->h;
             float x = 0;
             if (it.halign == 1) x = (maxW - w) * 0.5f;
@@ -2098,8 +2154,8 @@ void Painter::text(const DrawItem& it) {
             }
             if (straight) {
                 // Whole pixels keep unrotated text crisp; a plain copy is the cheapest draw.
-                copy(t->image, nullptr, static_cast<int>(std::round(o0.x)) + t->ink.x,
-                     static_cast<int>(std::round(o0.y)) + t->ink.y, t->ink.w, t->ink.h, it.color.a);
+                copyText(*t, static_cast<int>(std::round(o0.x)) + t->ink.x, static_cast<int>(std::round(o0.y)) + t->ink.y,
+                         it.color.a);
                 y += static_cast<float>(skip);
                 continue;
             }
@@ -2107,7 +2163,7 @@ void Painter::text(const DrawItem& it) {
             const ui::Vec2 ux = (out(it.m, c[1]) - o0) * (1.0f / static_cast<float>(t->w));
             const ui::Vec2 uy = (out(it.m, c[3]) - o0) * (1.0f / static_cast<float>(t->h));
             const float ix = static_cast<float>(t->ink.x), iy = static_cast<float>(t->ink.y);
-            copyMapped(t->image, Affine{ux.x, ux.y, uy.x, uy.y, o0.x + ux.x * ix + uy.x * iy, o0.y + ux.y * ix + uy.y * iy},
+            copyMapped(textImage(*t), Affine{ux.x, ux.y, uy.x, uy.y, o0.x + ux.x * ix + uy.x * iy, o0.y + ux.y * ix + uy.y * iy},
                        it.color.a);
         }
         y += static_cast<float>(skip);

@@ -150,12 +150,23 @@ private:
     // toOut(u, v) in output pixels (a turn of the unturned picture: nothing new is kept).
     void copyMapped(const Image& from, const Affine& toOut, Uint8 alpha = 255);
     struct TextTexture {
-        Image image;       // the ink only
+        // The ink only. Painting into a surface, a line keeps its coverage, one
+        // byte a pixel, and is drawn in its colour; its colour pixels are made
+        // the first time it is drawn turned.
+        Image image;
+        pixman_image_t* coverage = nullptr;
+        Uint32 rgb = 0;
         int w = 0, h = 0;  // the whole line
         SDL_Rect ink{};    // within the line
         std::uint64_t used = 0;
         std::size_t bytes = 0;
+        explicit operator bool() const { return image || coverage; }
     };
+    void releaseText(TextTexture& t);
+    // The line's ink in its colour at x, y (whole pixels), its alpha scaled by `alpha`.
+    void copyText(const TextTexture& t, int x, int y, Uint8 alpha);
+    // Its colour pixels (premultiplied), made from its coverage when it has none yet.
+    const Image& textImage(TextTexture& t);
     void setup(float designW, float designH);
     void draw(const DrawList& list);
     void paintLimited(const DrawList& list);  // draws only inside limit_, then delivers it
@@ -278,6 +289,7 @@ private:
     SDL_Rect deferred_{};    // what it left out
     bool madeNew_ = false;   // it made something new
     std::uint64_t paintCount_ = 0;
+    static constexpr std::uint64_t kRasterGrace = 600;  // paints
 };
 
 // What a player would see wrong in a screen's layout: texts that overlap each
