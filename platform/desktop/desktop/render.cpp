@@ -1122,6 +1122,7 @@ void Painter::draw(const DrawList& list) {
         }
     }
     if (r_) SDL_RenderSetClipRect(r_, nullptr);
+    settleRasters();
     trim();
 }
 
@@ -1892,7 +1893,10 @@ const Painter::Raster* Painter::raster(const std::string& glyph, bool pixels) {
     if (!r.drawable) return nullptr;
     if (pixels) {
         // Its pixels go before its copies do: they are only needed to make a copy of another size.
-        if (!r.ink) rasterise(r, glyph);
+        if (!r.ink) {
+            rasterise(r, glyph);
+            r.again = true;
+        }
         r.used = paintCount_;
         if (!r.ink) return nullptr;
     }
@@ -1931,6 +1935,22 @@ void Painter::rasterise(Raster& r, const std::string& glyph) {
     if (r.ink) bytes_ += r.bytes = static_cast<std::size_t>(r.box.w) * static_cast<std::size_t>(r.box.h) * 4;
 }
 
+void Painter::settleRasters() {
+    // A picture drawn at one size needs its raster no more: once the paint that
+    // made its copies is done, the raster goes until a copy of another size or
+    // place needs it, and is kept from then on.
+    for (const std::string& glyph : settling_) {
+        auto it = rasters_.find(glyph);
+        if (it == rasters_.end() || it->second.again || !it->second.ink) continue;
+        Raster& r = it->second;
+        pixman_image_unref(r.ink);
+        r.ink = nullptr;
+        bytes_ -= r.bytes;
+        r.bytes = 0;
+    }
+    settling_.clear();
+}
+
 void Painter::glyph(const DrawItem& it) {
     if (measure_) return;
     if (!rasters_.contains(it.text) && late(it)) return;
@@ -1946,8 +1966,10 @@ void Painter::glyph(const DrawItem& it) {
         const int ax = static_cast<int>(std::floor(o.tx)), ay = static_cast<int>(std::floor(o.ty));
         const GlyphKey key{it.text, q(o.a, 1024), 0, 0, q(o.d, 1024), q(o.tx - static_cast<float>(ax), 4),
                            q(o.ty - static_cast<float>(ay), 4), it.gray};
-        if (!glyphs_.contains(key) && (late(it) || !(r = raster(it.text, true)))) return;
+        const bool made = !glyphs_.contains(key);
+        if (made && (late(it) || !(r = raster(it.text, true)))) return;
         const Resampled& g = resampled(key, *r);
+        if (made) settling_.push_back(it.text);
         if (g.image) copy(g.image, nullptr, ax + g.dx, ay + g.dy, g.w, g.h, it.color.a);
         return;
     }
@@ -1955,8 +1977,10 @@ void Painter::glyph(const DrawItem& it) {
     const float sy = steadyScale(std::hypot(o.c, o.d)), sx = steadyScale((o.a * o.d - o.b * o.c) / std::hypot(o.c, o.d));
     const float turn = std::atan2(-o.c, o.d), cs = std::cos(turn), sn = std::sin(turn);
     const GlyphKey key{it.text, q(sx, 1024), 0, 0, q(sy, 1024), 0, 0, it.gray};
-    if (!glyphs_.contains(key) && (late(it) || !(r = raster(it.text, true)))) return;
+    const bool made = !glyphs_.contains(key);
+    if (made && (late(it) || !(r = raster(it.text, true)))) return;
     const Resampled& g = resampled(key, *r);
+    if (made) settling_.push_back(it.text);
     if (!g.image) return;
     const float dx = static_cast<float>(g.dx), dy = static_cast<float>(g.dy);
     copyMapped(g.image, Affine{cs, sn, -sn, cs, o.tx + cs * dx - sn * dy, o.ty + sn * dx + cs * dy}, it.color.a);

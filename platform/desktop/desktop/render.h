@@ -239,6 +239,7 @@ private:
     // then resampled once per size; a turned glyph is its resampled picture turned.
     struct Raster {
         pixman_image_t* ink = nullptr;  // null once dropped: made again when a copy needs it
+        bool again = false;             // its pixels were needed after they went: kept since
         bool drawable = false;          // the face has it
         int cellW = 0, cellH = 0;
         SDL_Rect box{};  // the ink within the cell
@@ -248,6 +249,8 @@ private:
     // Its size and ink box; with `pixels`, its pixels too.
     const Raster* raster(const std::string& glyph, bool pixels);
     void rasterise(Raster& r, const std::string& glyph);
+    void settleRasters();
+    std::vector<std::string> settling_;  // glyphs that had a copy made in this paint
     void glyph(const DrawItem& item);
     // Glyph, its axes in output pixels per raster pixel (1/1024), where it starts past the anchor (quarters), grey.
     using GlyphKey = std::tuple<std::string, int, int, int, int, int, int, bool>;
