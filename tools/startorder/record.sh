@@ -46,5 +46,9 @@ grep -q "MainSceneController" "$work/out" || { echo "the run did not reach the m
       }
       for (f in out) print f
     }' "$work/out" | LC_ALL=C sort
-} > app/startup-order.txt
-echo "app/startup-order.txt: $(grep -vc '^#' app/startup-order.txt) functions"
+} > "$work/order"
+count=$(grep -vc '^#' "$work/order" || true)
+# A start runs a few thousand of them: far fewer means the run went wrong.
+[ "$count" -ge 1000 ] || { echo "only $count functions recorded: app/startup-order.txt left as it was" >&2; exit 1; }
+cp "$work/order" app/startup-order.txt
+echo "app/startup-order.txt: $count functions"
