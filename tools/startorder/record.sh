@@ -23,20 +23,20 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cac
 valgrind --tool=callgrind --callgrind-out-file="$work/out" --demangle=no --dump-instr=no \
   "$game" --data-dir "$work/data" --quit-after 12 >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 grep -q "MainSceneController" "$work/out" || { echo "the run did not reach the main menu" >&2; exit 1; }
+# The game's own functions (callgrind does not always tell which object ran a
+# function, so its names are matched against the game's symbols).
+nm --defined-only "$game" | awk '$2 ~ /^[tTwW]$/ { print "sym", $3 }' > "$work/symbols"
 {
   echo "# The game's functions that run from its start to the main menu (mangled), made by"
   echo "# tools/startorder/record.sh. A name that no longer exists is passed over."
-  # callgrind names an object or a function in full the first time, by number after.
+  # callgrind names a function in full the first time, by number after.
   awk '
-    function name(line,   m) { sub(/^[a-z]+=\([0-9]+\) ?/, "", line); return line }
-    function id(line) { match(line, /\([0-9]+\)/); return substr(line, RSTART, RLENGTH) }
-    /^(ob|cob)=/ { i = id($0); n = name($0); if (n != "") obs[i] = n; if ($0 ~ /^ob=/) ob = obs[i]; next }
-    /^(fn|cfn)=/ { i = id($0); n = name($0); if (n != "") fns[i] = n
-                   if ($0 ~ /^fn=/ && ob ~ /\/app\/tailwag$/) seen[fns[i]] = 1; next }
+    $1 == "sym" { game[$2] = 1; next }
+    /^(fn|cfn)=\([0-9]+\) / { n = $0; sub(/^[a-z]+=\([0-9]+\) /, "", n)
+                               sub(/\047[0-9]+$/, "", n)   # callgrind marks recursion with a quote and a count
+                               if (n in game) seen[n] = 1 }
     END {
       for (f in seen) {
-        sub(/\047[0-9]+$/, "", f)           # callgrind marks recursion with a quote and a count
-        if (f ~ /^(0x|\()/ || f ~ / /) continue
         out[f] = 1
         # Complete and base constructors and destructors share one body, under either name.
         split("C1 C2 D1 D2", from, " "); split("C2 C1 D2 D1", to, " ")
@@ -45,7 +45,7 @@ grep -q "MainSceneController" "$work/out" || { echo "the run did not reach the m
             out[substr(f, 1, length(f) - length(s) + p - 1) to[k] substr(s, p + 2)] = 1
       }
       for (f in out) print f
-    }' "$work/out" | LC_ALL=C sort
+    }' "$work/symbols" "$work/out" | LC_ALL=C sort
 } > "$work/order"
 count=$(grep -vc '^#' "$work/order" || true)
 # A start runs a few thousand of them: far fewer means the run went wrong.
