@@ -698,6 +698,58 @@ TEST(TurnedRender, TurningKeepsNothingNewAndTheCachesStayWithinTheirBudget) {
     root.reset();
 }
 
+// A still picture's raster goes once its copy is made, and a line painted into a
+// surface keeps only its coverage: drawn again at another size, place within a
+// pixel, turn or fade, each looks as a painter that never let anything go draws it.
+TEST(PictureRender, PicturesAndLinesDrawnAgainDifferentlyLookAsAFreshPaintDrawsThem) {
+    auto& root = ui::root();
+    root.reset();
+    auto img = std::make_shared<ui::Image>();
+    img->setXY(100, 100);
+    img->setSize(200, 200);
+    auto p = std::make_shared<ui::Picture>();
+    p->glyphs.push_back({"🐶"});
+    img->setPicture(p);
+    root.addChild(img);
+    auto text = std::make_shared<ui::TextField>();
+    text->setXY(500, 100);
+    text->setSize(400, 100);
+    text->setFontSize(48);
+    text->setColor({20, 20, 140, 255});
+    text->setText("狗 Woof");
+    root.addChild(text);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the picture grows", [&] { img->setSize(260, 260); }},
+        {"the picture moves by a fraction of a pixel", [&] { img->setX(100.4f); }},
+        {"the picture turns", [&] { img->setRotation(25); }},
+        {"the line fades", [&] { text->setAlpha(0.55f); }},
+        {"the line turns", [&] { text->setRotation(-15); }},
+    };
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    {
+        desktop::Painter painter(s, desktop::FontBook::shared());
+        desktop::DrawList before;
+        desktop::collectRoot(root, before);
+        painter.paint(before, 1280, 720);
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply();
+            desktop::DrawList now;
+            desktop::collectRoot(root, now);
+            EXPECT_TRUE(painter.repaint(now, before, 1280, 720));
+            EXPECT_EQ(rowsUnlikeAFreshPaint(s), 0);
+            before = std::move(now);
+        }
+    }
+    SDL_FreeSurface(s);
+    root.reset();
+}
+
 // A paint that runs out of its frame budget leaves out the lines and glyphs it
 // had no time to make; the paints that finish it give the picture one
 // unhurried paint gives.
