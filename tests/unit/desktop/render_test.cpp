@@ -47,6 +47,35 @@ int rowsUnlikeAFreshPaint(SDL_Surface* s) {
     return differing;
 }
 
+struct Change {
+    const char* name;
+    std::function<void()> apply;
+};
+
+// Paints the stage into a 1280 x 720 surface, then makes each change in turn and
+// repaints; `check` sees each result, with whether the painter repainted anything.
+void repaintEachChange(const std::vector<Change>& changes,
+                       const std::function<void(const Change&, desktop::Painter&, bool, SDL_Surface*)>& check) {
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(kept, nullptr);
+    {
+        desktop::Painter painter(kept, desktop::FontBook::shared());
+        desktop::DrawList before;
+        desktop::collectRoot(ui::root(), before);
+        painter.paint(before, 1280, 720);
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply();
+            desktop::DrawList now;
+            desktop::collectRoot(ui::root(), now);
+            const bool repainted = painter.repaint(now, before, 1280, 720);
+            check(c, painter, repainted, kept);
+            before = std::move(now);
+        }
+    }
+    SDL_FreeSurface(kept);
+}
+
 bool near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
@@ -241,10 +270,6 @@ TEST_F(RenderTest, StillScreenKeepsItsSignature) {
 
 // A repaint of only what changed gives the picture a full paint gives.
 TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-    };
     auto& root = ui::root();
     const std::vector<Change> changes = {
         {"nothing", [] {}},
@@ -262,29 +287,15 @@ TEST_F(RenderTest, RepaintOfTheChangesMatchesAFullPaint) {
          }},
         {"the list goes", [&] { root.removeChild(root.childAt(6)); }},
     };
-    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(kept, nullptr);
-    {
-        desktop::Painter painter(kept, desktop::FontBook::shared());
-        desktop::DrawList before;
-        desktop::collectRoot(root, before);
-        painter.paint(before, 1280, 720);
-        for (const auto& c : changes) {
-            SCOPED_TRACE(c.name);
-            c.apply();
-            desktop::DrawList now;
-            desktop::collectRoot(root, now);
-            EXPECT_EQ(painter.repaint(now, before, 1280, 720), std::string(c.name) != "nothing");
-            if (std::string(c.name) == "a box moves") {  // what a window without a GPU sends: the box's old and new place
-                const SDL_Rect area = painter.painted();
-                EXPECT_TRUE(area.x <= 100 && area.x + area.w >= 330 && area.w < 400 && area.h < 200)
-                    << area.x << "," << area.y << " " << area.w << "x" << area.h;
-            }
-            EXPECT_EQ(rowsUnlikeAFreshPaint(kept), 0);
-            before = std::move(now);
+    repaintEachChange(changes, [](const Change& c, desktop::Painter& painter, bool repainted, SDL_Surface* kept) {
+        EXPECT_EQ(repainted, std::string(c.name) != "nothing");
+        if (std::string(c.name) == "a box moves") {  // what a window without a GPU sends: the box's old and new place
+            const SDL_Rect area = painter.painted();
+            EXPECT_TRUE(area.x <= 100 && area.x + area.w >= 330 && area.w < 400 && area.h < 200)
+                << area.x << "," << area.y << " " << area.w << "x" << area.h;
         }
-    }
-    SDL_FreeSurface(kept);
+        EXPECT_EQ(rowsUnlikeAFreshPaint(kept), 0);
+    });
 }
 
 // The window's surface may be of another format (three bytes a pixel under a
@@ -718,10 +729,6 @@ TEST(PictureRender, PicturesAndLinesDrawnAgainDifferentlyLookAsAFreshPaintDrawsT
     text->setColor({20, 20, 140, 255});
     text->setText("狗 Woof");
     root.addChild(text);
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-    };
     const std::vector<Change> changes = {
         {"the picture grows", [&] { img->setSize(260, 260); }},
         {"the picture moves by a fraction of a pixel", [&] { img->setX(100.4f); }},
@@ -729,24 +736,10 @@ TEST(PictureRender, PicturesAndLinesDrawnAgainDifferentlyLookAsAFreshPaintDrawsT
         {"the line fades", [&] { text->setAlpha(0.55f); }},
         {"the line turns", [&] { text->setRotation(-15); }},
     };
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    {
-        desktop::Painter painter(s, desktop::FontBook::shared());
-        desktop::DrawList before;
-        desktop::collectRoot(root, before);
-        painter.paint(before, 1280, 720);
-        for (const auto& c : changes) {
-            SCOPED_TRACE(c.name);
-            c.apply();
-            desktop::DrawList now;
-            desktop::collectRoot(root, now);
-            EXPECT_TRUE(painter.repaint(now, before, 1280, 720));
-            EXPECT_EQ(rowsUnlikeAFreshPaint(s), 0);
-            before = std::move(now);
-        }
-    }
-    SDL_FreeSurface(s);
+    repaintEachChange(changes, [](const Change&, desktop::Painter&, bool repainted, SDL_Surface* kept) {
+        EXPECT_TRUE(repainted);
+        EXPECT_EQ(rowsUnlikeAFreshPaint(kept), 0);
+    });
     root.reset();
 }
 
